@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "palette.h"
+#include "plane.h"
+
+// The picture of the screen at device scale s: a graphics plane, and a text
+// plane shown over it, both round(640 s) x round(430 s) device pixels.
+class Canvas {
+public:
+    static constexpr int kLogicalWidth = 640;
+    static constexpr int kLogicalHeight = 430;
+    // Text-plane pixels that show the graphics beneath.
+    static constexpr std::uint8_t kTransparent = 0xFF;
+
+    // Scale is clamped to at least 1.
+    explicit Canvas(double scale);
+
+    double scale() const { return scale_; }
+    // Width in device pixels of lines and circle outlines.
+    int thickness() const { return thickness_; }
+    int width() const { return graphics_.width(); }
+    int height() const { return graphics_.height(); }
+
+    Plane& graphics() { return graphics_; }
+    const Plane& graphics() const { return graphics_; }
+    Plane& text() { return text_; }
+    const Plane& text() const { return text_; }
+
+    void clear();
+    // The palette index shown at a pixel: text over graphics.
+    std::uint8_t shownAt(int x, int y) const;
+    // The shown picture as packed 0xRRGGBB words, row by row.
+    void composeRgb(std::vector<std::uint32_t>& out) const;
+
+private:
+    double scale_;
+    int thickness_;
+    Plane graphics_;
+    Plane text_;
+};

@@ -1,0 +1,118 @@
+#include "canvas_screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "palette.h"
+#include "rasteriser.h"
+#include "utf8.h"
+
+namespace {
+
+constexpr int kTextColour = 15;
+
+int columnsOf(char32_t c) {
+    return c < 0x80 ? 1 : 2;
+}
+
+}  // namespace
+
+void CanvasScreen::clearScreen() {
+    canvas_.clear();
+    column_ = 0;
+    row_ = 0;
+    changed_ = true;
+}
+
+void CanvasScreen::setWindow(float x1, float y1, float x2, float y2) {
+    const double width = double{x2} - x1;
+    const double height = double{y2} - y1;
+    const double scaleX = canvas_.scale() * (Canvas::kLogicalWidth / width);
+    const double scaleY = canvas_.scale() * (Canvas::kLogicalHeight / height);
+    // A window without area or beyond the range of floats maps nothing;
+    // keep the previous one.
+    if (!std::isfinite(scaleX) || !std::isfinite(scaleY) || scaleX == 0.0 || scaleY == 0.0 ||
+        !std::isfinite(x1) || !std::isfinite(y1)) {
+        return;
+    }
+    windowX_ = x1;
+    windowY_ = y1;
+    scaleX_ = scaleX;
+    scaleY_ = scaleY;
+}
+
+void CanvasScreen::locate(int column, int row) {
+    column_ = std::clamp(column, 0, kColumns - 1);
+    row_ = std::clamp(row, 0, kRows - 1);
+}
+
+void CanvasScreen::print(std::string_view text, bool lineBreak) {
+    const double scale = canvas_.scale();
+    for (const char32_t c : decodeUtf8(text)) {
+        const int columns = columnsOf(c);
+        if (column_ + columns > kColumns) {
+            column_ = 0;
+            row_ = std::min(row_ + 1, kRows);
+        }
+        const bool visible = c >= 0x20 && c != 0x7F;
+        const GlyphMask& mask = glyphs_.glyph(visible ? c : U' ', columns);
+        rasteriser::glyphCell(canvas_.text(), std::floor(column_ * 8 * scale),
+                              std::floor(row_ * 16 * scale), mask, paletteIndex(kTextColour),
+                              Canvas::kTransparent);
+        column_ += columns;
+    }
+    if (lineBreak) {
+        column_ = 0;
+        row_ = std::min(row_ + 1, kRows);
+    }
+    changed_ = true;
+}
+
+void CanvasScreen::line(float x1, float y1, float x2, float y2, int colour) {
+    rasteriser::line(canvas_.graphics(), deviceX(x1), deviceY(y1), deviceX(x2), deviceY(y2),
+                     canvas_.thickness(), paletteIndex(colour));
+    penX_ = x2;
+    penY_ = y2;
+    changed_ = true;
+}
+
+void CanvasScreen::lineTo(float x, float y, int colour) {
+    line(penX_, penY_, x, y, colour);
+}
+
+void CanvasScreen::fillBox(float x1, float y1, float x2, float y2, int colour) {
+    // Both corners are inclusive: the far one takes its whole pen square.
+    const double reach = canvas_.thickness() - 1;
+    const double left = std::floor(deviceX(std::min(x1, x2)));
+    const double right = std::floor(deviceX(std::max(x1, x2))) + reach;
+    const double top = std::floor(deviceY(std::min(y1, y2)));
+    const double bottom = std::floor(deviceY(std::max(y1, y2))) + reach;
+    rasteriser::box(canvas_.graphics(), left, top, right, bottom, paletteIndex(colour));
+    changed_ = true;
+}
+
+void CanvasScreen::circle(float cx, float cy, float radius, int colour) {
+    rasteriser::circle(canvas_.graphics(), deviceX(cx), deviceY(cy), double{radius} * scaleX_,
+                       canvas_.thickness(), paletteIndex(colour));
+    changed_ = true;
+}
+
+void CanvasScreen::symbol(float x, float y, std::string_view text, int colour) {
+    double offset = 0.0;
+    for (const char32_t c : decodeUtf8(text)) {
+        const int columns = columnsOf(c);
+        const bool visible = c >= 0x20 && c != 0x7F;
+        if (visible) {
+            rasteriser::glyph(canvas_.graphics(), std::floor(deviceX(x + offset)),
+                              std::floor(deviceY(y)), glyphs_.glyph(c, columns),
+                              paletteIndex(colour));
+        }
+        offset += 8.0 * columns;
+    }
+    changed_ = true;
+}
+
+bool CanvasScreen::takeChanged() {
+    return std::exchange(changed_, false);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "canvas.h"
+#include "glyph_source.h"
+#include "screen_runtime.h"
+
+// The drawing and printing operations of the runtime, carried out on a
+// Canvas. Hosts derive from it and add keys, events and presenting.
+class CanvasScreen : public ScreenRuntime {
+public:
+    static constexpr int kColumns = 80;
+    static constexpr int kRows = 27;  // the last one only partly visible
+
+    CanvasScreen(Canvas& canvas, GlyphSource& glyphs) : canvas_(canvas), glyphs_(glyphs) {}
+
+    void clearScreen() override;
+    void setWindow(float x1, float y1, float x2, float y2) override;
+    void locate(int column, int row) override;
+    void print(std::string_view text, bool lineBreak) override;
+    void line(float x1, float y1, float x2, float y2, int colour) override;
+    void lineTo(float x, float y, int colour) override;
+    void fillBox(float x1, float y1, float x2, float y2, int colour) override;
+    void circle(float cx, float cy, float radius, int colour) override;
+    void symbol(float x, float y, std::string_view text, int colour) override;
+
+    const Canvas& canvas() const { return canvas_; }
+    // True once since the canvas last changed.
+    bool takeChanged();
+
+private:
+    double deviceX(double x) const { return (x - windowX_) * scaleX_; }
+    double deviceY(double y) const { return (y - windowY_) * scaleY_; }
+
+    Canvas& canvas_;
+    GlyphSource& glyphs_;
+    double windowX_ = 0.0;
+    double windowY_ = 0.0;
+    double scaleX_ = canvas_.scale();
+    double scaleY_ = canvas_.scale();
+    float penX_ = 0.0f;
+    float penY_ = 0.0f;
+    int column_ = 0;
+    int row_ = 0;
+    bool changed_ = true;
+};

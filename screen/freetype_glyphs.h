@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "glyph_source.h"
+
+// Glyphs rendered from a font file with FreeType, monochrome (so that a glyph
+// drawn again in colour 0 erases exactly), at the cell size of a device
+// scale, and cached per character.
+class FreeTypeGlyphs : public GlyphSource {
+public:
+    // Throws std::runtime_error when the font cannot be opened.
+    FreeTypeGlyphs(const std::string& fontFile, double scale);
+    ~FreeTypeGlyphs() override;
+
+    const GlyphMask& glyph(char32_t character, int columns) override;
+
+private:
+    GlyphMask render(char32_t character, int columns) const;
+
+    struct Library;
+    std::unique_ptr<Library> freetype_;
+    double scale_;
+    int cellHeight_;
+    int baseline_;
+    std::unordered_map<char32_t, GlyphMask> cache_[2];
+};

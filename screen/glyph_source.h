@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// A monochrome glyph in device pixels: one byte per pixel, non-zero where
+// the glyph is inked. Its size is the cell it fills, one or two columns wide.
+struct GlyphMask {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> ink;
+};
+
+// Where glyphs come from: rendered from a font, or baked into a table.
+class GlyphSource {
+public:
+    virtual ~GlyphSource() = default;
+    // The glyph of a character in a cell `columns` half-width columns wide.
+    virtual const GlyphMask& glyph(char32_t character, int columns) = 0;
+};
+
+// Cell sizes in device pixels at device scale s.
+inline int glyphCellHeight(double scale) {
+    return static_cast<int>(16.0 * scale + 0.5);
+}
+inline int glyphCellWidth(double scale, int columns) {
+    return static_cast<int>(8.0 * columns * scale + 0.5);
+}
