@@ -26,3 +26,22 @@ inline int glyphCellHeight(double scale) {
 inline int glyphCellWidth(double scale, int columns) {
     return static_cast<int>(8.0 * columns * scale + 0.5);
 }
+
+// Glyphs without ink, for runs whose picture nobody looks at.
+class BlankGlyphs : public GlyphSource {
+public:
+    explicit BlankGlyphs(double scale) : scale_(scale) {}
+    const GlyphMask& glyph(char32_t, int columns) override {
+        GlyphMask& mask = masks_[columns >= 2 ? 1 : 0];
+        if (mask.ink.empty()) {
+            mask.width = glyphCellWidth(scale_, columns >= 2 ? 2 : 1);
+            mask.height = glyphCellHeight(scale_);
+            mask.ink.assign(static_cast<std::size_t>(mask.width) * mask.height, 0);
+        }
+        return mask;
+    }
+
+private:
+    double scale_;
+    GlyphMask masks_[2];
+};

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a task needs, when any are missing:
+# with apt-get as root, through sudo otherwise. When it can do neither it
+# prints the exact command to run and fails.
+#   scripts/setup-debian.sh run|test
+set -euo pipefail
+
+build=(cmake make g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev)
+font=(fonts-ipafont-gothic)
+tests=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+    xvfb xauth xdotool imagemagick x11-apps x11-xserver-utils numlockx openbox)
+
+case "${1:-}" in
+    run) wanted=("${build[@]}" "${font[@]}") ;;
+    test) wanted=("${build[@]}" "${font[@]}" "${tests[@]}") ;;
+    *)
+        echo "usage: $0 run|test" >&2
+        exit 2
+        ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [[ $status == "install ok installed" ]] || missing+=("$package")
+done
+((${#missing[@]} == 0)) && exit 0
+
+install=(apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=280 "${missing[@]}")
+echo "Installing: ${missing[*]}"
+if ((EUID == 0)); then
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${install[@]}"
+elif command -v sudo >/dev/null && sudo -v; then
+    sudo apt-get update -q
+    sudo DEBIAN_FRONTEND=noninteractive "${install[@]}"
+else
+    echo "Cannot install packages (not root, and sudo is not available)." >&2
+    echo "Ask an administrator to run:" >&2
+    echo "  sudo apt-get update && sudo ${install[*]}" >&2
+    exit 1
+fi

@@ -1,0 +1,109 @@
+// twocircles-snapshot: the demonstration without a window, driven by keys
+// from the command line, for worksheet pictures and for tests.
+
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "demonstration.h"
+#include "font_locator.h"
+#include "freetype_glyphs.h"
+#include "png_file.h"
+#include "recording_screen.h"
+#include "scripted_screen.h"
+#include "snapshot_options.h"
+#include "trace_json.h"
+
+namespace {
+
+constexpr int kBadUse = 2;
+
+int fail(const std::string& message) {
+    std::cerr << "twocircles-snapshot: " << message << '\n';
+    return kBadUse;
+}
+
+std::unique_ptr<GlyphSource> glyphsFor(const SnapshotOptions& options, std::string& error) {
+    if (options.pngFile.empty()) {
+        return std::make_unique<BlankGlyphs>(options.scale);
+    }
+    const std::string font = findJapaneseFont();
+    if (font.empty()) {
+        error = kNoFontMessage;
+        return nullptr;
+    }
+    try {
+        return std::make_unique<FreeTypeGlyphs>(font, options.scale);
+    } catch (const std::runtime_error& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const ParsedOptions parsed = parseSnapshotOptions({argv + 1, argv + argc});
+    if (!parsed.error.empty()) {
+        return fail(parsed.error);
+    }
+    const SnapshotOptions& options = parsed.options;
+    if (options.help) {
+        std::cout << kSnapshotHelp;
+        return 0;
+    }
+
+    std::optional<PendingPng> png;
+    if (!options.pngFile.empty()) {
+        png.emplace(options.pngFile);
+        if (!png->ok()) {
+            return fail(png->error());
+        }
+    }
+    std::string error;
+    const std::unique_ptr<GlyphSource> glyphs = glyphsFor(options, error);
+    if (!glyphs) {
+        return fail(error);
+    }
+
+    Canvas canvas(options.scale);
+    ScriptedScreen scripted(canvas, *glyphs);
+    RecordingScreen recorder(scripted);
+    Demonstration demonstration(recorder);
+
+    const std::vector<std::string>& keys = options.keys;
+    std::size_t handled = 0;  // keys whose step has been reported
+    bool started = false;
+    const auto report = [&] {
+        std::optional<unsigned char> key;
+        if (started) {
+            key = static_cast<unsigned char>(keys[handled++][0]);
+        }
+        started = true;
+        std::vector<ScreenOp> ops = recorder.takeOps();
+        if (options.trace) {
+            std::cout << traceLine(key, demonstration.mode(), demonstration.state(),
+                                   options.ops ? &ops : nullptr)
+                      << '\n';
+        }
+    };
+    scripted.onIdle(report);
+    scripted.pressKeys({keys.begin(), keys.end()});
+    demonstration.run();
+    // Keys after the end change nothing, but each still has its line.
+    while (started && handled < keys.size()) {
+        report();
+    }
+
+    std::cout.flush();
+    if (!std::cout) {
+        return fail("cannot write the trace to standard output");
+    }
+    if (png && !png->commit(canvas)) {
+        return fail(png->error());
+    }
+    return 0;
+}

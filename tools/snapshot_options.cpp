@@ -1,0 +1,153 @@
+#include "snapshot_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "screen_runtime.h"
+#include "utf8.h"
+
+namespace {
+
+bool parseScale(const std::string& text, double& scale) {
+    if (text.empty()) {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(value) || value < 1.0 || value > 16.0) {
+        return false;
+    }
+    scale = value;
+    return true;
+}
+
+char arrowCode(char32_t c) {
+    switch (c) {
+        case U'→':
+            return key_code::right;
+        case U'←':
+            return key_code::left;
+        case U'↑':
+            return key_code::up;
+        case U'↓':
+            return key_code::down;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+bool parseKeys(const std::string& text, std::vector<std::string>& keys, std::string& error) {
+    if (!isValidUtf8(text)) {
+        error = "--keys: the key text is not valid UTF-8";
+        return false;
+    }
+    keys.clear();
+    for (const char32_t c : decodeUtf8(text)) {
+        if (const char arrow = arrowCode(c)) {
+            keys.emplace_back(1, arrow);
+        } else if (c <= 0xFF) {
+            keys.emplace_back(1, static_cast<char>(c));
+        } else {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+            error = std::string("--keys: no key types the character ") + code +
+                    "; use single-byte characters and the arrows → ← ↑ ↓";
+            return false;
+        }
+    }
+    return true;
+}
+
+ParsedOptions parseSnapshotOptions(const std::vector<std::string>& arguments) {
+    ParsedOptions parsed;
+    SnapshotOptions& o = parsed.options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        const auto value = [&](std::string& out) {
+            if (i + 1 >= arguments.size()) {
+                parsed.error = option + " needs a value";
+                return false;
+            }
+            out = arguments[++i];
+            return true;
+        };
+        std::string text;
+        if (option == "--help" || option == "-h") {
+            o.help = true;
+        } else if (option == "--trace") {
+            o.trace = true;
+        } else if (option == "--ops") {
+            o.ops = true;
+            o.trace = true;
+        } else if (option == "--keys") {
+            if (!value(text) || !parseKeys(text, o.keys, parsed.error)) {
+                return parsed;
+            }
+        } else if (option == "--scale") {
+            if (!value(text)) {
+                return parsed;
+            }
+            if (!parseScale(text, o.scale)) {
+                parsed.error = "--scale: '" + text + "' is not a number from 1 to 16";
+                return parsed;
+            }
+        } else if (option == "--png") {
+            if (!value(o.pngFile)) {
+                return parsed;
+            }
+            if (o.pngFile.empty()) {
+                parsed.error = "--png needs a file name";
+                return parsed;
+            }
+        } else {
+            parsed.error = "unknown option '" + option + "' (see --help)";
+            return parsed;
+        }
+    }
+    if (!o.help && !o.trace && o.pngFile.empty()) {
+        parsed.error = "nothing to do: give --png FILE, --trace or --ops (see --help)";
+    }
+    return parsed;
+}
+
+const char* const kSnapshotHelp = R"(Usage: twocircles-snapshot [--keys TEXT] [--png FILE [--scale S]] [--trace] [--ops]
+
+Runs the two-circles demonstration without a window, presses the given keys
+one by one, each after the previous one has been fully handled, and writes
+what the screen shows and what the demonstration did.
+
+Options:
+  --keys TEXT   the keys to press, one character each; → ← ↑ ↓ stand for the
+                arrow keys, every other character for itself (2 4 6 8 move
+                circle B, 3 hint, 5 auxiliary lines, 9 start over, 1 quit)
+  --png FILE    write the screen after the last key as a PNG picture
+  --scale S     device scale of the picture, any number from 1 to 16
+                (default 1: 640 x 430 pixels; a window W pixels wide has
+                scale W / 640)
+  --trace       print one JSON object per line: the start, then one per key,
+                with the key code, the mode (loop, prompt or ended) and
+                every field of the figure state
+  --ops         like --trace, and list the screen operations of each step
+  -h, --help    show this help
+
+The font is IPAGothic, else any Japanese font; the environment variable
+TWOCIRCLES_FONT names a font file to use instead.
+
+Exit status: 0 on success, 2 on a bad argument, an unwritable file or a
+missing font.
+
+Examples:
+  twocircles-snapshot --png start.png
+      the start screen, 640 x 430
+  twocircles-snapshot --keys 53 --scale 2 --png lines.png
+      auxiliary lines and the hint, 1280 x 860, for a worksheet
+  twocircles-snapshot --keys '→→→↓' --trace
+      the figure state after each of four arrow keys
+  twocircles-snapshot --keys 19 --ops
+      the quit prompt, then start over, with every screen operation
+)";
