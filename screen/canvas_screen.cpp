@@ -82,6 +82,9 @@ void CanvasScreen::lineTo(float x, float y, int colour) {
 }
 
 void CanvasScreen::fillBox(float x1, float y1, float x2, float y2, int colour) {
+    if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) {
+        return;
+    }
     // Both corners are inclusive: the far one takes its whole pen square.
     const double reach = canvas_.thickness() - 1;
     const double left = std::floor(deviceX(std::min(x1, x2)));

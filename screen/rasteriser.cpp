@@ -33,54 +33,84 @@ void pen(Plane& plane, long long x, long long y, int thickness, std::uint8_t col
     }
 }
 
-// Liang-Barsky: cuts the segment to the rectangle [lo, hi] on both axes of
-// the plane; false when nothing of it is inside.
-bool clipSegment(double& x0, double& y0, double& x1, double& y1, double loX, double loY, double hiX,
-                 double hiY) {
-    const double dx = x1 - x0;
-    const double dy = y1 - y0;
-    double enter = 0.0;
-    double leave = 1.0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 - loX, hiX - x0, y0 - loY, hiY - y0};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0) {
+// Liang-Barsky: cuts the segment to the rectangle [lo, hi] on both axes;
+// false when nothing of it is inside. A cut end is put exactly on the edge
+// it was cut at, so that the ends of far-reaching horizontal and vertical
+// lines keep their other coordinate exactly.
+bool clipSegment(double& x0, double& y0, double& x1, double& y1, const double lo[2],
+                 const double hi[2]) {
+    struct Cut {
+        double t;
+        int axis;  // -1: the end point itself
+        double edge;
+    };
+    const double start[2] = {x0, y0};
+    const double delta[2] = {x1 - x0, y1 - y0};
+    Cut enter{0.0, -1, 0.0};
+    Cut leave{1.0, -1, 0.0};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (delta[axis] == 0.0) {
+            if (start[axis] < lo[axis] || start[axis] > hi[axis]) {
                 return false;
             }
             continue;
         }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0) {
-            enter = std::max(enter, t);
-        } else {
-            leave = std::min(leave, t);
+        const double first = delta[axis] > 0 ? lo[axis] : hi[axis];
+        const double last = delta[axis] > 0 ? hi[axis] : lo[axis];
+        if (const double t = (first - start[axis]) / delta[axis]; t > enter.t) {
+            enter = {t, axis, first};
+        }
+        if (const double t = (last - start[axis]) / delta[axis]; t < leave.t) {
+            leave = {t, axis, last};
         }
     }
-    if (enter > leave) {
+    // With far-away end points both cuts round to t = 1 (or 0), in either
+    // order; a tolerance keeps such a line, and the clamping below keeps any
+    // end that then lies outside on the margin.
+    if (enter.t - leave.t > 1e-9) {
         return false;
     }
-    const double startX = x0;
-    const double startY = y0;
-    x0 = startX + enter * dx;
-    y0 = startY + enter * dy;
-    x1 = startX + leave * dx;
-    y1 = startY + leave * dy;
+    const double end[2] = {x1, y1};
+    const auto at = [&](const Cut& cut, int axis) {
+        double value;
+        if (cut.axis == axis) {
+            value = cut.edge;
+        } else if (cut.t <= 0.5) {
+            value = start[axis] + cut.t * delta[axis];
+        } else {
+            // From the nearer end, which keeps far-away ends from cancelling.
+            value = end[axis] - (1.0 - cut.t) * delta[axis];
+        }
+        // Rounding in the far-away case may leave a cut end a little
+        // outside; keep it in, which bounds the work of drawing.
+        return std::clamp(value, lo[axis], hi[axis]);
+    };
+    x0 = at(enter, 0);
+    y0 = at(enter, 1);
+    x1 = at(leave, 0);
+    y1 = at(leave, 1);
     return true;
+}
+
+// An infinite end point counts as one very far away in the same direction.
+double finite(double v) {
+    return std::clamp(v, -1e300, 1e300);
 }
 
 }  // namespace
 
 void line(Plane& plane, double x0, double y0, double x1, double y1, int thickness,
           std::uint8_t colour) {
-    if (!usable(x0) || !usable(y0) || !usable(x1) || !usable(y1) || thickness < 1) {
+    if (std::isnan(x0) || std::isnan(y0) || std::isnan(x1) || std::isnan(y1) || thickness < 1) {
         return;
     }
+    x0 = finite(x0), y0 = finite(y0), x1 = finite(x1), y1 = finite(y1);
     // Keep one pen width of margin so that squares reaching in from outside
     // are still drawn.
     const double margin = thickness + 1.0;
-    if (!clipSegment(x0, y0, x1, y1, -margin, -margin, plane.width() + margin,
-                     plane.height() + margin)) {
+    const double lo[2] = {-margin, -margin};
+    const double hi[2] = {plane.width() + margin, plane.height() + margin};
+    if (!clipSegment(x0, y0, x1, y1, lo, hi)) {
         return;
     }
     long long x = pixelOf(x0);

@@ -1,1 +1,121 @@
+#include "canvas.h"
+
 #include <gtest/gtest.h>
+
+#include "scripted_screen.h"
+#include "test_glyphs.h"
+
+namespace {
+
+struct Fixture {
+    explicit Fixture(double scale) : canvas(scale), glyphs(scale), screen(canvas, glyphs) {}
+    Canvas canvas;
+    MarkerGlyphs glyphs;
+    ScriptedScreen screen;
+};
+
+TEST(Canvas, DeviceSizeIsTheRoundedScaledScreen) {
+    const std::tuple<double, int, int> cases[] = {
+        {1.0, 640, 430}, {1.5, 960, 645}, {2.0, 1280, 860}, {1.3, 832, 559}, {0.5, 640, 430}};
+    for (const auto& [scale, width, height] : cases) {
+        Canvas canvas(scale);
+        EXPECT_EQ(canvas.width(), width) << scale;
+        EXPECT_EQ(canvas.height(), height) << scale;
+    }
+}
+
+TEST(Canvas, LineToStartsWhereTheLastLineEnded) {
+    Fixture a(2), b(2);
+    a.screen.line(10, 20, 300, 40, 15);
+    a.screen.lineTo(100, 400, 9);
+    a.screen.lineTo(600, 100, 11);
+    b.screen.line(10, 20, 300, 40, 15);
+    b.screen.line(300, 40, 100, 400, 9);
+    b.screen.line(100, 400, 600, 100, 11);
+    EXPECT_EQ(a.canvas.graphics(), b.canvas.graphics());
+}
+
+TEST(Canvas, FillBoxTakesCornersInAnyOrderInclusive) {
+    for (const double scale : {1.0, 2.0, 3.0}) {
+        Fixture reference(scale);
+        reference.screen.fillBox(10, 20, 12, 23, 4);
+        int n = 0;
+        for (const auto p : reference.canvas.graphics().pixels()) {
+            n += p == 4;
+        }
+        EXPECT_EQ(n, static_cast<int>(3 * 4 * scale * scale)) << scale;
+        EXPECT_EQ(reference.canvas.graphics().at(static_cast<int>(10 * scale),
+                                                 static_cast<int>(20 * scale)),
+                  4);
+        for (const auto& [x1, y1, x2, y2] :
+             {std::tuple{12, 23, 10, 20}, {10, 23, 12, 20}, {12, 20, 10, 23}}) {
+            Fixture other(scale);
+            other.screen.fillBox(x1, y1, x2, y2, 4);
+            EXPECT_EQ(other.canvas.graphics(), reference.canvas.graphics());
+        }
+    }
+}
+
+TEST(Canvas, FillBoxCoversWhatIsDrawnOnItsEdges) {
+    for (const double scale : {1.0, 1.5, 2.0, 3.0}) {
+        Fixture f(scale);
+        f.screen.line(0, 50, 640, 400, 15);
+        f.screen.line(0, 400, 640, 50, 15);
+        f.screen.line(0, 50, 640, 50, 15);
+        f.screen.line(0, 400, 640, 400, 15);
+        f.screen.fillBox(0, 50, 640, 400, 0);
+        for (const auto p : f.canvas.graphics().pixels()) {
+            ASSERT_EQ(p, 0) << scale;
+        }
+    }
+}
+
+TEST(Canvas, TextShowsOverGraphicsAndClearEmptiesBoth) {
+    Fixture f(1);
+    f.screen.fillBox(0, 0, 639, 429, 1);
+    f.screen.locate(3, 2);
+    f.screen.print("A", false);
+    EXPECT_EQ(f.canvas.shownAt(24, 32), 15);
+    EXPECT_EQ(f.canvas.shownAt(25, 32), 1);
+    // Drawing touches only the graphics plane.
+    f.screen.fillBox(0, 0, 639, 429, 2);
+    EXPECT_EQ(f.canvas.shownAt(24, 32), 15);
+    f.screen.clearScreen();
+    EXPECT_EQ(f.canvas.shownAt(24, 32), 0);
+    EXPECT_EQ(f.canvas.shownAt(25, 32), 0);
+}
+
+TEST(Canvas, ColoursOutsideThePaletteWrapAround) {
+    Fixture f(1);
+    f.screen.fillBox(0, 0, 0, 0, 16 + 9);
+    f.screen.fillBox(1, 0, 1, 0, -1);
+    EXPECT_EQ(f.canvas.graphics().at(0, 0), 9);
+    EXPECT_EQ(f.canvas.graphics().at(1, 0), 15);
+}
+
+TEST(Canvas, ComposedColoursAreThePalette) {
+    Fixture f(1);
+    for (int c = 0; c < 16; ++c) {
+        f.screen.fillBox(c, 100, c, 100, c);
+    }
+    std::vector<std::uint32_t> rgb;
+    f.canvas.composeRgb(rgb);
+    EXPECT_EQ(rgb[100 * 640 + 0], 0x000000u);
+    EXPECT_EQ(rgb[100 * 640 + 9], 0x5555FFu);
+    EXPECT_EQ(rgb[100 * 640 + 11], 0x55FFFFu);
+    EXPECT_EQ(rgb[100 * 640 + 15], 0xFFFFFFu);
+}
+
+TEST(Canvas, WindowMapsLogicalUnitsOntoTheScreen) {
+    Fixture f(2);
+    f.screen.setWindow(0, 0, 320, 215);
+    f.screen.fillBox(10, 10, 10, 10, 15);
+    EXPECT_EQ(f.canvas.graphics().at(40, 40), 15);
+    EXPECT_EQ(f.canvas.graphics().at(39, 40), 0);
+    // A window without area is refused and the previous one stays.
+    f.screen.setWindow(5, 5, 5, 5);
+    f.screen.fillBox(20, 20, 20, 20, 9);
+    EXPECT_EQ(f.canvas.graphics().at(80, 80), 9);
+}
+
+}  // namespace
