@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The snapshot tool end to end: pictures against the golden ones, the trace,
+# and how it refuses bad arguments.
+#   snapshot_tool_test.sh TOOL GOLDEN_DIR
+set -u
+tool=$1
+golden=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+same_picture() {
+    local differing
+    differing=$(compare -metric AE "$1" "$2" null: 2>&1) || true
+    [[ $differing == 0 ]]
+}
+
+for scale in 1 2; do
+    out="$work/start-s$scale.png"
+    "$tool" --scale "$scale" --png "$out" || fail "start screen at scale $scale: exit $?"
+    same_picture "$golden/start-s$scale.png" "$out" || fail "start screen at scale $scale differs from the golden picture"
+done
+
+# A window 960 pixels wide has scale 1.5.
+"$tool" --scale 1.5 --keys 5 --png "$work/s15.png" || fail "scale 1.5"
+[[ $(identify -format '%wx%h' "$work/s15.png" 2>/dev/null) == 960x645 ]] || fail "scale 1.5 picture is not 960x645"
+
+# One JSON line for the start, then one per key; keys after the end still
+# get theirs.
+trace=$("$tool" --keys $'1x1→→' --ops) || fail "trace run: exit $?"
+python3 - "$trace" <<'PY' || fail "trace lines"
+import json, sys
+lines = [json.loads(l) for l in sys.argv[1].splitlines()]
+assert [l["key"] for l in lines] == [None, 49, 120, 49, 28, 28], [l["key"] for l in lines]
+assert [l["mode"] for l in lines] == ["loop", "prompt", "prompt", "ended", "ended", "ended"]
+assert lines[0]["state"]["XX"] == 320.25 and lines[0]["state"]["BH"] == 120
+assert lines[0]["ops"][0] == ["clearScreen"] and lines[0]["ops"][1] == ["setWindow", 0, 0, 640, 430]
+assert lines[1]["ops"] == [["locate", 0, 23], ["print", "終了しますか。（Ｙ＝１，はじめに＝９）", False]]
+assert lines[3]["ops"] == [["end"]] and lines[4]["ops"] == []
+assert lines[3]["state"]["P$"] == "1" and lines[3]["state"]["A$"] == "1"
+assert list(lines[0]["state"])[:3] == ["AX", "AY", "AH"] and "KAKUDOB" in lines[0]["state"]
+PY
+arrow=$("$tool" --keys '→' --trace | tail -n 1)
+[[ $arrow == *'"PP1": -35,'* && $arrow == *'"A$": "\u001c"'* ]] || fail "arrow key in the trace: $arrow"
+
+# Bad arguments: status 2, one line on stderr, and no file left behind.
+bad_cases=(
+    "--bogus"
+    "--scale"
+    "--scale 0.5"
+    "--scale 17"
+    "--scale nan"
+    "--scale 2x"
+    "--keys"
+    "--keys あ"
+    "--png"
+)
+for case in "${bad_cases[@]}"; do
+    read -r -a arguments <<<"$case"
+    rm -f "$work/out.png"
+    "$tool" "${arguments[@]}" --png "$work/out.png" >/dev/null 2>"$work/err"
+    status=$?
+    [[ $status == 2 ]] || fail "'$case' exits $status, not 2"
+    [[ $(wc -l <"$work/err") == 1 ]] || fail "'$case' does not give one line on stderr: $(cat "$work/err")"
+    [[ ! -e $work/out.png ]] || fail "'$case' left a picture behind"
+done
+for option in --keys --scale --png; do
+    "$tool" --trace "$option" 2>"$work/err"
+    [[ $? == 2 && $(cat "$work/err") == *"needs a value"* ]] || fail "$option without its value"
+done
+"$tool" --keys $'\xff' --png "$work/out.png" 2>"$work/err"
+[[ $? == 2 && $(cat "$work/err") == *UTF-8* && ! -e $work/out.png ]] || fail "key text that is not UTF-8"
+"$tool" --png "$work/no/such/dir/x.png" 2>"$work/err"
+[[ $? == 2 && $(wc -l <"$work/err") == 1 ]] || fail "a picture file in a missing folder"
+mkdir "$work/dir"
+"$tool" --png "$work/dir" 2>"$work/err"
+[[ $? == 2 && $(wc -l <"$work/err") == 1 ]] || fail "a directory as the picture file"
+leftovers=$(find "$work" -name '*.png.*' -o -name 'dir.*')
+[[ -z $leftovers ]] || fail "temporary files left behind: $leftovers"
+"$tool" >/dev/null 2>&1
+[[ $? == 2 ]] || fail "no task at all is a bad use"
+"$tool" --help | grep -q -- '--keys TEXT' || fail "--help"
+
+if ((failures)); then
+    echo "$failures failed"
+    exit 1
+fi
+echo "snapshot tool: all checks passed"
