@@ -1,0 +1,38 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+#include <string>
+
+#include "canvas_screen.h"
+#include "sdl_window.h"
+
+// The desktop host: draws on a Canvas shown in an SdlWindow and takes its
+// keys from the window's key presses.
+//
+// inkey() never waits for a key, but from the second empty poll in a row on
+// it waits up to 50 ms for an event, so that a program polling for a key
+// sits idle. The window shows a new frame only when the canvas changed or
+// the window needs repainting.
+class SdlHost : public CanvasScreen {
+public:
+    SdlHost(Canvas& canvas, GlyphSource& glyphs, SdlWindow& window)
+        : CanvasScreen(canvas, glyphs), window_(window) {}
+
+    std::string inkey() override;
+    void end() override { ended_ = true; }
+    bool pumpEvents() override;
+
+private:
+    void handle(const SDL_Event& event);
+    void drainEvents();
+    void presentIfStale();
+
+    SdlWindow& window_;
+    std::deque<std::string> keys_;
+    int emptyPolls_ = 0;
+    bool repaint_ = true;
+    bool closed_ = false;
+    bool ended_ = false;
+};

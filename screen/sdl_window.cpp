@@ -1,0 +1,181 @@
+#include "sdl_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "palette.h"
+
+namespace {
+
+constexpr double kShareOfDisplay = 0.9;
+
+// SDL_VIDEODRIVER may name several drivers, separated by commas.
+bool namesDriver(const char* list, std::string_view driver) {
+    std::string_view rest = list ? list : "";
+    while (!rest.empty()) {
+        const auto comma = rest.find(',');
+        const std::string_view name = rest.substr(0, comma);
+        if (name.size() == driver.size() &&
+            std::equal(name.begin(), name.end(), driver.begin(), [](char a, char b) {
+                return SDL_tolower(static_cast<unsigned char>(a)) ==
+                       SDL_tolower(static_cast<unsigned char>(b));
+            })) {
+            return true;
+        }
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return false;
+}
+
+// Without a display SDL silently falls back on drivers that show nothing;
+// a window there would be invisible to the user.
+bool showsNothing(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
+
+// libwayland finds its socket through WAYLAND_DISPLAY when that is a path,
+// else in XDG_RUNTIME_DIR. Without either SDL's probe for Wayland can only
+// fail, and libwayland would say so on stderr.
+bool waylandReachable() {
+    const char* socket = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return (socket && socket[0] == '/') || (runtime && runtime[0] == '/');
+}
+
+// The drivers SDL tries when not told which, but Wayland.
+std::string driversButWayland() {
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view name = SDL_GetVideoDriver(i);
+        if (name != "wayland" && name != "dummy") {
+            list += list.empty() ? "" : ",";
+            list += name;
+        }
+    }
+    return list;
+}
+
+SDL_Rect usableArea() {
+    SDL_Rect area{0, 0, Canvas::kLogicalWidth, Canvas::kLogicalHeight};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0) {
+        SDL_GetDisplayBounds(0, &area);
+    }
+    return area;
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(const char* title) {
+    // The software renderer drawing straight into the window's framebuffer
+    // needs no GL context: it starts faster and takes far less memory, and
+    // the picture only changes when a key is pressed.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Anything but nearest-neighbour makes colours outside the palette.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && !waylandReachable()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driversButWayland().c_str());
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        const std::string error = SDL_GetError();
+        SDL_Quit();
+        throw WindowError(error, false);
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (showsNothing(driver) && !namesDriver(std::getenv("SDL_VIDEODRIVER"), driver)) {
+        close();
+        throw WindowError("no display is available (SDL found only its \"" + driver + "\" driver)",
+                          false);
+    }
+
+    const SDL_Rect area = usableArea();
+    const double fit =
+        std::max(1.0, kShareOfDisplay * std::min(area.w / double{Canvas::kLogicalWidth},
+                                                 area.h / double{Canvas::kLogicalHeight}));
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               static_cast<int>(std::lround(Canvas::kLogicalWidth * fit)),
+                               static_cast<int>(std::lround(Canvas::kLogicalHeight * fit)),
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_) {
+        SDL_SetWindowMinimumSize(window_, Canvas::kLogicalWidth, Canvas::kLogicalHeight);
+        // SDL starts text input by itself; an input method would then take
+        // the keys before the program sees them.
+        SDL_StopTextInput();
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    }
+    int width = 0;
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &width, nullptr) != 0) {
+        const std::string error = SDL_GetError();
+        close();
+        throw WindowError(error, true);
+    }
+    scale_ = std::max(1.0, width / double{Canvas::kLogicalWidth});
+}
+
+SdlWindow::~SdlWindow() {
+    close();
+}
+
+void SdlWindow::close() {
+    if (texture_) {
+        SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+    }
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    SDL_Quit();
+}
+
+void SdlWindow::present(const Canvas& canvas, bool canvasChanged) {
+    const int width = canvas.width();
+    const int height = canvas.height();
+    if (!texture_ || width != textureWidth_ || height != textureHeight_) {
+        if (texture_) {
+            SDL_DestroyTexture(texture_);
+        }
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     width, height);
+        if (!texture_) {
+            throw std::runtime_error(std::string("cannot show the picture: ") + SDL_GetError());
+        }
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        textureWidth_ = width;
+        textureHeight_ = height;
+        canvasChanged = true;
+    }
+    if (canvasChanged) {
+        canvas.composeRgb(rgb_);
+        SDL_UpdateTexture(texture_, nullptr, rgb_.data(), width * 4);
+    }
+
+    int outputWidth = width;
+    int outputHeight = height;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    SDL_Rect target{0, 0, outputWidth, outputHeight};
+    if (std::int64_t{outputWidth} * height <= std::int64_t{outputHeight} * width) {
+        target.h = static_cast<int>(std::lround(static_cast<double>(height) * outputWidth / width));
+        target.y = (outputHeight - target.h) / 2;
+    } else {
+        target.w =
+            static_cast<int>(std::lround(static_cast<double>(width) * outputHeight / height));
+        target.x = (outputWidth - target.w) / 2;
+    }
+    const Rgb background = kPalette[0];
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}

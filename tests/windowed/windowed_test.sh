@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Real windows on an X server (Xvfb) and real keys typed into them with
+# xdotool: the key codes reach inkey(), the program's window opens at its
+# size and shows the picture, closing it ends the program with status 0,
+# and without a display the program fails with one line on stderr.
+#   windowed_test.sh KEY_ECHO TWOCIRCLES CLOSE_WINDOW
+# Exits 77, which ctest counts as skipped, when the X tools are missing.
+set -euo pipefail
+
+if [[ -z ${WINDOWED_TEST_IN_XVFB:-} ]]; then
+    for tool in xvfb-run xauth xdotool numlockx xset import convert; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "skipped: $tool is not installed"
+            exit 77
+        fi
+    done
+    # -noreset keeps the Num Lock state while no client is connected.
+    exec timeout 100 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+        env WINDOWED_TEST_IN_XVFB=1 SDL_VIDEODRIVER=x11 bash "$0" "$@"
+fi
+
+key_echo=$1
+twocircles=$2
+close_window=$3
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The visible window of a process, once it has one.
+window_of() {
+    timeout 10 xdotool search --sync --onlyvisible --pid "$1" | head -n 1
+}
+
+# Waits up to 10 s for a line in a file.
+wait_for_line() {
+    local tries=0
+    until grep -qx -- "$2" "$1"; do
+        ((++tries < 100)) || fail "no line '$2' in $1: $(cat "$1")"
+        sleep 0.1
+    done
+}
+
+cpu_ticks() {
+    # utime and stime, fields 14 and 15 of /proc/PID/stat; the name in
+    # parentheses holds no spaces here.
+    awk '{ print $14 + $15 }' "/proc/$1/stat"
+}
+
+# The colours in a screenshot of a window, as lowercase rrggbb, one a line.
+window_colours() {
+    import -silent -window "$1" miff:- | convert miff:- -depth 8 -format %c histogram:info:- |
+        sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr 'A-F' 'a-f' | sort -u
+}
+
+echo "keys: arrows, main-row digits, keypad digits with Num Lock off and on"
+"$key_echo" >"$work/keys" 2>"$work/key_echo.err" &
+echo_pid=$!
+window_of "$echo_pid" >/dev/null || fail "key_echo opened no window"
+wait_for_line "$work/keys" ready
+
+# A program waiting for a key must sit idle: at most 2 % of a core over 3 s
+# (a busy poll takes 100 %).
+before=$(cpu_ticks "$echo_pid")
+sleep 3
+idle=$(($(cpu_ticks "$echo_pid") - before))
+echo "idle wait: $idle ticks of 300"
+((idle <= 6)) || fail "key_echo used $idle ticks of CPU in 3 s while waiting for a key"
+
+numlockx off
+xset q | grep -q "Num Lock: *off" || fail "Num Lock did not go off"
+# Raw keycodes 88, 83, 85, 80 are the keypad 2, 4, 6, 8 keys themselves.
+xdotool key Right Left Up Down 1 2 3 4 5 6 7 8 9 0 88 83 85 80 shift+a Return Escape space
+xdotool key F11 F11 alt+Return alt+Return Shift_L F1
+numlockx on
+xset q | grep -q "Num Lock: *on" || fail "Num Lock did not go on"
+xdotool key 88 83 q
+timeout 10 tail --pid="$echo_pid" -f /dev/null || fail "key_echo did not quit on q"
+wait "$echo_pid" || fail "key_echo failed: $(cat "$work/key_echo.err")"
+expected="ready 28 29 30 31 49 50 51 52 53 54 55 56 57 48 50 52 54 56 65 13 27 32 50 52 113"
+got=$(tr '\n' ' ' <"$work/keys" | sed 's/ $//')
+[[ $got == "$expected" ]] || fail "key codes: got '$got', want '$expected'"
+
+echo "twocircles: its window, its picture, and closing the window"
+"$twocircles" >"$work/out" 2>"$work/err" &
+pid=$!
+window=$(window_of "$pid") || fail "twocircles opened no window"
+[[ $(xdotool getwindowname "$window") == "２つの円と直線" ]] || fail "wrong title"
+# 90 % of 1280 x 1024 at 640:430 is 1152 x 774.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[[ "${WIDTH}x${HEIGHT}" == 1152x774 ]] || fail "window is ${WIDTH}x${HEIGHT}, not 1152x774"
+# The first frame shows white text and circles and blue lines on black,
+# nothing but palette colours.
+palette="000000 0000aa 00aa00 00aaaa aa0000 aa00aa aa5500 aaaaaa
+555555 5555ff 55ff55 55ffff ff5555 ff55ff ffff55 ffffff"
+for _ in $(seq 50); do
+    colours=$(window_colours "$window")
+    grep -qx ffffff <<<"$colours" && break
+    sleep 0.1
+done
+for colour in 000000 ffffff 5555ff; do
+    grep -qx "$colour" <<<"$colours" || fail "no #$colour in the window"
+done
+for colour in $colours; do
+    grep -qw "$colour" <<<"$palette" || fail "#$colour in the window is not a palette colour"
+done
+"$close_window" "$window"
+timeout 10 tail --pid="$pid" -f /dev/null || fail "twocircles did not end when its window closed"
+status=0
+wait "$pid" || status=$?
+((status == 0)) || fail "twocircles ended with status $status on closing: $(cat "$work/err")"
+[[ ! -s $work/err ]] || fail "twocircles wrote to stderr: $(cat "$work/err")"
+
+echo "twocircles: quitting with 1, 1"
+"$twocircles" 2>"$work/err" &
+pid=$!
+window_of "$pid" >/dev/null || fail "twocircles opened no window"
+xdotool key 1
+sleep 0.3
+xdotool key 1
+timeout 10 tail --pid="$pid" -f /dev/null || fail "twocircles did not end on 1, 1"
+status=0
+wait "$pid" || status=$?
+((status == 0)) || fail "twocircles ended with status $status on 1, 1: $(cat "$work/err")"
+
+echo "twocircles: no display"
+status=0
+env -u DISPLAY -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY "$twocircles" >"$work/out" 2>"$work/err" ||
+    status=$?
+((status != 0)) || fail "twocircles without a display ended with status 0"
+[[ $(wc -l <"$work/err") == 1 ]] || fail "not one line on stderr: $(cat "$work/err")"
+grep -q "^twocircles: cannot open a window: " "$work/err" || fail "stderr: $(cat "$work/err")"
+echo "passed"
