@@ -8,7 +8,8 @@ set -euo pipefail
 build=(cmake make g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev)
 font=(fonts-ipafont-gothic)
 tests=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-    xvfb xauth xdotool imagemagick x11-apps x11-xserver-utils numlockx openbox)
+    xvfb xauth xdotool imagemagick x11-apps x11-xserver-utils numlockx openbox
+    desktop-file-utils libxml2-utils groff-base man-db dpkg-dev)
 
 case "${1:-}" in
     run) wanted=("${build[@]}" "${font[@]}") ;;

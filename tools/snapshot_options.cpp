@@ -115,31 +115,35 @@ ParsedOptions parseSnapshotOptions(const std::vector<std::string>& arguments) {
     return parsed;
 }
 
-const char* const kSnapshotHelp = R"(Usage: twocircles-snapshot [--keys TEXT] [--png FILE [--scale S]] [--trace] [--ops]
+const char* const kSnapshotHelp =
+    R"(Usage: twocircles-snapshot [--keys TEXT] [--png FILE [--scale S]] [--trace] [--ops]
 
 Runs the two-circles demonstration without a window, presses the given keys
 one by one, each after the previous one has been fully handled, and writes
 what the screen shows and what the demonstration did.
 
 Options:
-  --keys TEXT   the keys to press, one character each; → ← ↑ ↓ stand for the
-                arrow keys, every other character for itself (2 4 6 8 move
-                circle B, 3 hint, 5 auxiliary lines, 9 start over, 1 quit)
+  --keys TEXT   the keys to press, one character each: → ← move P′ and ↑ ↓
+                move Q′ (the arrow keys), 4 6 move circle B left and right,
+                2 8 shrink and grow it, 5 auxiliary lines, 3 hint, 9 start
+                over, 1 quit (asks first: then 1 quits, 9 starts over); any
+                other character up to U+00FF is pressed as itself
   --png FILE    write the screen after the last key as a PNG picture
   --scale S     device scale of the picture, any number from 1 to 16
                 (default 1: 640 x 430 pixels; a window W pixels wide has
                 scale W / 640)
   --trace       print one JSON object per line: the start, then one per key,
                 with the key code, the mode (loop, prompt or ended) and
-                every field of the figure state
+                every field of the figure state; keys pressed after the
+                demonstration has ended change nothing but still get a line
   --ops         like --trace, and list the screen operations of each step
   -h, --help    show this help
 
-The font is IPAGothic, else any Japanese font; the environment variable
-TWOCIRCLES_FONT names a font file to use instead.
+Only --png needs a font: IPAGothic, else any Japanese font; the environment
+variable TWOCIRCLES_FONT names a font file to use instead.
 
-Exit status: 0 on success, 2 on a bad argument, an unwritable file or a
-missing font.
+Exit status: 0 on success, 2 on a bad argument, a missing font, or a file
+or standard output that cannot be written.
 
 Examples:
   twocircles-snapshot --png start.png

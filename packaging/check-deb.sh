@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the .deb with cpack into a scratch directory and checks its control
+# fields and contents with dpkg-deb; nothing is installed.
+#   check-deb.sh BUILD_DIR WORK_DIR
+set -euo pipefail
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "$0")/test-common.sh"
+(($# == 2)) || fail "usage: $0 BUILD_DIR WORK_DIR"
+build=$1
+work=$2
+
+need cpack cmake
+need dpkg-deb dpkg
+need dpkg-shlibdeps dpkg-dev
+
+rm -rf "$work"
+mkdir -p "$work"
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
+    fail "cpack failed: $(cat "$work/cpack.log")"
+debs=("$work"/*.deb)
+if ((${#debs[@]} != 1)) || [[ ! -f ${debs[0]} ]]; then
+    fail "cpack made no single .deb in $work"
+fi
+deb=${debs[0]}
+
+field() {
+    dpkg-deb --field "$deb" "$1"
+}
+[[ $(field Package) == twocircles ]] || fail "Package is '$(field Package)'"
+[[ $(field Section) == education ]] || fail "Section is '$(field Section)'"
+[[ $(field Architecture) == "$(dpkg --print-architecture)" ]] ||
+    fail "Architecture is '$(field Architecture)'"
+[[ $(field Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] ||
+    fail "Maintainer '$(field Maintainer)' is not 'Name <address>'"
+description=$(field Description)
+[[ $description == *$'\n '?* ]] || fail "Description has no long description: $description"
+
+# The runtime packages, each with a version floor except the font.
+depends=$(field Depends)
+for wanted in libsdl2-2.0-0 libfreetype6 libfontconfig1 libpng16-16 fonts-ipafont-gothic; do
+    pattern="(^|, )$wanted( \\(>= [^)]+\\))?(,|$)"
+    [[ $wanted == fonts-* ]] || pattern="(^|, )$wanted \\(>= [^)]+\\)(,|$)"
+    [[ $depends =~ $pattern ]] || fail "Depends lacks $wanted with a sensible floor: $depends"
+done
+
+listing=$(dpkg-deb --contents "$deb")
+files=$(awk '$1 !~ /^d/ {sub(/^\./, "", $6); print $6}' <<<"$listing" | LC_ALL=C sort)
+diff <(expected_files) - <<<"$files" >&2 ||
+    fail "the .deb's files differ from packaging/installed-files.txt (< expected, > packed)"
+awk '$2 != "root/root" {print; bad = 1} END {exit bad}' <<<"$listing" >&2 ||
+    fail "files in the .deb are not owned by root"
+awk '$6 ~ /^\.\/usr\/bin\/./ && $1 != "-rwxr-xr-x" {print; bad = 1} END {exit bad}' \
+    <<<"$listing" >&2 || fail "programs in the .deb are not mode 755"
+echo "$(basename "$deb"): Depends: $depends"
