@@ -21,16 +21,54 @@ long long pixelOf(double v) {
     return static_cast<long long>(std::floor(std::clamp(v, -1e9, 1e9)));
 }
 
-void pen(Plane& plane, long long x, long long y, int thickness, std::uint8_t colour) {
-    const long long x0 = std::max<long long>(x, 0);
-    const long long x1 = std::min<long long>(x + thickness - 1, plane.width() - 1);
-    if (x0 > x1) {
+// Sets the pixels [x0, x1] of row y, both clipped to the plane already.
+// The spans of circle outlines are mostly a few pixels long, and their
+// lengths change from row to row: four stores, the last ones repeating x1,
+// cost less than a loop whose end the processor cannot guess.
+void setSpan(Plane& plane, int y, int x0, int x1, std::uint8_t colour) {
+    if (x1 - x0 < 4) {
+        plane.set(x0, y, colour);
+        plane.set(std::min(x0 + 1, x1), y, colour);
+        plane.set(std::min(x0 + 2, x1), y, colour);
+        plane.set(x1, y, colour);
+    } else {
+        plane.fillSpan(y, x0, x1, colour);
+    }
+}
+
+// Sets the pixels [x0, x1] of row y that lie on the plane. A pen square's
+// rows all have the same few pixels, which a plain loop sets well.
+void setRow(Plane& plane, long long y, long long x0, long long x1, std::uint8_t colour) {
+    x0 = std::max<long long>(x0, 0);
+    x1 = std::min<long long>(x1, plane.width() - 1);
+    if (y < 0 || y >= plane.height()) {
         return;
     }
-    const long long yEnd = std::min<long long>(y + thickness - 1, plane.height() - 1);
-    for (long long row = std::max<long long>(y, 0); row <= yEnd; ++row) {
-        plane.fillSpan(static_cast<int>(row), static_cast<int>(x0), static_cast<int>(x1), colour);
+    for (long long x = x0; x <= x1; ++x) {
+        plane.set(static_cast<int>(x), static_cast<int>(y), colour);
     }
+}
+
+// Sets the pixels [y0, y1] of column x that lie on the plane.
+void setColumn(Plane& plane, long long x, long long y0, long long y1, std::uint8_t colour) {
+    if (x < 0 || x >= plane.width()) {
+        return;
+    }
+    const long long to = std::min<long long>(y1, plane.height() - 1);
+    for (long long y = std::max<long long>(y0, 0); y <= to; ++y) {
+        plane.set(static_cast<int>(x), static_cast<int>(y), colour);
+    }
+}
+
+// floor and ceil of a finite value below 2^63 in magnitude, as integers:
+// without SSE4.1 these cost far less than std::floor and std::ceil.
+long long floorOf(double v) {
+    const auto t = static_cast<long long>(v);
+    return t - (static_cast<double>(t) > v);
+}
+long long ceilOf(double v) {
+    const auto t = static_cast<long long>(v);
+    return t + (static_cast<double>(t) < v);
 }
 
 // Liang-Barsky: cuts the segment to the rectangle [lo, hi] on both axes;
@@ -122,20 +160,26 @@ void line(Plane& plane, double x0, double y0, double x1, double y1, int thicknes
     const int stepX = x < xEnd ? 1 : -1;
     const int stepY = y < yEnd ? 1 : -1;
     long long error = dx + dy;
-    for (;;) {
-        pen(plane, x, y, thickness, colour);
-        if (x == xEnd && y == yEnd) {
-            return;
-        }
+    // The line is the union of the pen squares at every step. Whatever a
+    // square adds to the one before lies in its leading column (when x
+    // moved) and its leading row (when y moved). Both are set on every
+    // step, moved or not: they belong to the square either way, and the loop
+    // keeps free of branches on the pattern of Bresenham's steps.
+    const int reach = thickness - 1;
+    for (long long row = y; row <= y + reach; ++row) {
+        setRow(plane, row, x, x + reach, colour);
+    }
+    while (x != xEnd || y != yEnd) {
         const long long twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x += stepX;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y += stepY;
-        }
+        const bool movesX = twice >= dy;
+        const bool movesY = twice <= dx;
+        error += (movesX ? dy : 0) + (movesY ? dx : 0);
+        x += movesX ? stepX : 0;
+        y += movesY ? stepY : 0;
+        const long long column = stepX > 0 ? x + reach : x;
+        const long long row = stepY > 0 ? y + reach : y;
+        setColumn(plane, column, y, y + reach, colour);
+        setRow(plane, row, x, x + reach, colour);
     }
 }
 
@@ -152,7 +196,18 @@ void circle(Plane& plane, double cx, double cy, double radius, int thickness, st
     const double inner = radius - half;
     const double firstRow = std::max(0.0, std::floor(centreY - outer));
     const double lastRow = std::min(plane.height() - 1.0, std::ceil(centreY + outer));
+    // With centreY on a multiple of half a pixel, dy below is exact, and
+    // rows r and 2 centreY - 1 - r lie at exactly opposite dy: both take the
+    // spans worked out for the first of them, which halves the square roots.
+    const double twiceCentreY = 2 * centreY;
+    const bool mirrored = twiceCentreY == std::floor(twiceCentreY) && std::abs(centreY) < 0x1p50;
+    const long long lastColumn = plane.width() - 1;
     for (double row = firstRow; row <= lastRow; ++row) {
+        const double mirror = twiceCentreY - 1 - row;
+        const bool mirrorDrawn = mirrored && mirror >= firstRow && mirror <= lastRow;
+        if (mirrorDrawn && mirror < row) {
+            continue;
+        }
         const double dy = row + 0.5 - centreY;
         const double outerSquare = outer * outer - dy * dy;
         if (outerSquare <= 0.0) {
@@ -162,15 +217,19 @@ void circle(Plane& plane, double cx, double cy, double radius, int thickness, st
         const double innerSquare = inner > 0.0 ? inner * inner - dy * dy : 0.0;
         const double reachIn = innerSquare > 0.0 ? std::sqrt(innerSquare) : 0.0;
         // Pixel i lies on the ring when reachIn <= |i + 0.5 - centreX| < reachOut.
-        const double spans[2][2] = {
-            {std::floor(centreX - 0.5 - reachOut) + 1.0, std::floor(centreX - 0.5 - reachIn)},
-            {std::ceil(centreX - 0.5 + reachIn), std::ceil(centreX - 0.5 + reachOut) - 1.0}};
+        const long long spans[2][2] = {
+            {floorOf(centreX - 0.5 - reachOut) + 1, floorOf(centreX - 0.5 - reachIn)},
+            {ceilOf(centreX - 0.5 + reachIn), ceilOf(centreX - 0.5 + reachOut) - 1}};
         for (const auto& span : spans) {
-            const double from = std::max(span[0], 0.0);
-            const double to = std::min(span[1], plane.width() - 1.0);
+            const long long from = std::max<long long>(span[0], 0);
+            const long long to = std::min(span[1], lastColumn);
             if (from <= to) {
-                plane.fillSpan(static_cast<int>(row), static_cast<int>(from), static_cast<int>(to),
-                               colour);
+                setSpan(plane, static_cast<int>(row), static_cast<int>(from), static_cast<int>(to),
+                        colour);
+                if (mirrorDrawn && mirror != row) {
+                    setSpan(plane, static_cast<int>(mirror), static_cast<int>(from),
+                            static_cast<int>(to), colour);
+                }
             }
         }
     }
@@ -201,19 +260,20 @@ void blit(Plane& plane, double x, double y, const GlyphMask& mask, std::uint8_t 
     }
     const long long left = pixelOf(x);
     const long long top = pixelOf(y);
-    for (int row = 0; row < mask.height; ++row) {
-        const long long py = top + row;
-        if (py < 0 || py >= plane.height()) {
-            continue;
-        }
-        for (int column = 0; column < mask.width; ++column) {
-            const long long px = left + column;
-            if (px < 0 || px >= plane.width()) {
-                continue;
-            }
-            const bool inked = mask.ink[static_cast<std::size_t>(row) * mask.width + column] != 0;
-            if (inked || opaque) {
-                plane.set(static_cast<int>(px), static_cast<int>(py), inked ? colour : background);
+    // The rows and columns of the mask that land on the plane.
+    const long long firstRow = std::max<long long>(0, -top);
+    const long long endRow = std::min<long long>(mask.height, plane.height() - top);
+    const long long firstColumn = std::max<long long>(0, -left);
+    const long long endColumn = std::min<long long>(mask.width, plane.width() - left);
+    for (long long row = firstRow; row < endRow; ++row) {
+        const int py = static_cast<int>(top + row);
+        const std::uint8_t* ink = mask.ink.data() + row * mask.width;
+        for (long long column = firstColumn; column < endColumn; ++column) {
+            const int px = static_cast<int>(left + column);
+            if (ink[column] != 0) {
+                plane.set(px, py, colour);
+            } else if (opaque) {
+                plane.set(px, py, background);
             }
         }
     }
