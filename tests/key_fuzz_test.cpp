@@ -281,7 +281,12 @@ TEST_P(KeyFuzz, FigureKeepsItsLimitsAndLeavesNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(Short, KeyFuzz,
                          ::testing::Values(FuzzRun{1.0, 1, 3000}, FuzzRun{1.0, 2, 3000},
-                                           FuzzRun{1.5, 3, 400}, FuzzRun{2.0, 4, 400}));
+                                           FuzzRun{1.5, 3, 400}, FuzzRun{2.0, 4, 400}),
+                         [](const ::testing::TestParamInfo<FuzzRun>& info) {
+                             std::string scale = (std::ostringstream() << info.param.scale).str();
+                             std::replace(scale.begin(), scale.end(), '.', 'p');
+                             return "scale" + scale + "_seed" + std::to_string(info.param.seed);
+                         });
 
 // A number from the environment, or the fallback when the variable is unset.
 template <typename Number>
