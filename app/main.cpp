@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <exception>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -28,17 +29,26 @@ int fail(const std::string& message, bool displayFound, SDL_Window* parent = nul
 }  // namespace
 
 int main() {
-    const std::string font = findJapaneseFont();
-    if (font.empty()) {
-        std::cerr << "twocircles: " << kNoFontMessage << '\n';
-        return 2;
-    }
-
+    // fontconfig takes some 10 ms to read its configuration: looked up on a
+    // thread while SDL opens the window, the font costs the start no time.
+    // A missing font is still the error reported, the one to fix first.
+    auto lookup = std::async(std::launch::async, findJapaneseFont);
     std::optional<SdlWindow> window;
+    std::optional<WindowError> windowError;
     try {
         window.emplace(kTitle);
     } catch (const WindowError& error) {
-        return fail(std::string("cannot open a window: ") + error.what(), error.displayFound());
+        windowError = error;
+    }
+    const std::string font = lookup.get();
+    if (font.empty()) {
+        window.reset();
+        std::cerr << "twocircles: " << kNoFontMessage << '\n';
+        return 2;
+    }
+    if (windowError) {
+        return fail(std::string("cannot open a window: ") + windowError->what(),
+                    windowError->displayFound());
     }
 
     try {

@@ -1,7 +1,10 @@
 #include "sdl_window.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -55,6 +58,35 @@ std::string driversButWayland() {
         }
     }
     return list;
+}
+
+// The palette as the texture's 0x00RRGGBB words.
+constexpr std::array<std::uint32_t, 16> kPaletteWords = [] {
+    std::array<std::uint32_t, 16> words{};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        words[i] = (std::uint32_t{kPalette[i].r} << 16) | (std::uint32_t{kPalette[i].g} << 8) |
+                   kPalette[i].b;
+    }
+    return words;
+}();
+
+// The shown picture, text over graphics as Canvas::composeRgb has it,
+// written straight into the texture's rows: no copy of the picture on the
+// way, and no second buffer of its size.
+void composeInto(const Canvas& canvas, void* pixels, int pitch) {
+    const int width = canvas.width();
+    const std::uint8_t* back = canvas.graphics().pixels().data();
+    const std::uint8_t* front = canvas.text().pixels().data();
+    for (int y = 0; y < canvas.height(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t shown = front[x] == Canvas::kTransparent ? back[x] : front[x];
+            row[x] = kPaletteWords[shown & 0x0F];
+        }
+        back += width;
+        front += width;
+    }
 }
 
 SDL_Rect usableArea() {
@@ -152,8 +184,13 @@ void SdlWindow::present(const Canvas& canvas, bool canvasChanged) {
         canvasChanged = true;
     }
     if (canvasChanged) {
-        canvas.composeRgb(rgb_);
-        SDL_UpdateTexture(texture_, nullptr, rgb_.data(), width * 4);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
+            throw std::runtime_error(std::string("cannot show the picture: ") + SDL_GetError());
+        }
+        composeInto(canvas, pixels, pitch);
+        SDL_UnlockTexture(texture_);
     }
 
     int outputWidth = width;
@@ -168,9 +205,14 @@ void SdlWindow::present(const Canvas& canvas, bool canvasChanged) {
             static_cast<int>(std::lround(static_cast<double>(width) * outputHeight / height));
         target.x = (outputWidth - target.w) / 2;
     }
-    const Rgb background = kPalette[0];
-    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(renderer_);
+    // Black bars where the picture leaves room; a picture that fills the
+    // window covers whatever was there.
+    if (target.w != outputWidth || target.h != outputHeight) {
+        const Rgb background = kPalette[0];
+        SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b,
+                               SDL_ALPHA_OPAQUE);
+        SDL_RenderClear(renderer_);
+    }
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     SDL_RenderPresent(renderer_);
 }

@@ -2,10 +2,8 @@
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "canvas.h"
 
@@ -53,5 +51,4 @@ private:
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     double scale_ = 1.0;
-    std::vector<std::uint32_t> rgb_;
 };
