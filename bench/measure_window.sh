@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# What twocircles' window costs against the least an SDL window costs
+# (bare_window), on an X server of its own (Xvfb, no window manager), both
+# watched from outside by window_probe:
+#   first frame  exec to the first change of the window's content that shows
+#                more than black (X DAMAGE), in ms
+#   idle CPU     utime + stime over IDLE s of waiting for a key, % of a core
+#   peak RSS     VmHWM just before the window is asked to close, in kB
+#   key          an arrow key sent with XTEST to the next change of the
+#                window's content, twocircles only, in ms
+# twocircles runs twice each time: with its font pinned by TWOCIRCLES_FONT,
+# and with the font found through fontconfig. The programs take turns, RUNS
+# times each; the table gives the median, minimum and maximum.
+#   bench/measure_window.sh [--runs N] [--keys N] [--idle S] [--screen WxH] [--smoke] BUILD_DIR
+# --smoke: one short run of each, to see that the tools work.
+set -euo pipefail
+
+usage() {
+    echo "usage: $0 [--runs N] [--keys N] [--idle S] [--screen WxH] [--smoke] BUILD_DIR" >&2
+    exit 2
+}
+
+runs=5
+keys=50
+idle=5
+screen=1920x1080
+build=
+while (($#)); do
+    case $1 in
+        --runs | --keys | --idle | --screen)
+            (($# >= 2)) || usage
+            declare "${1#--}=$2"
+            shift 2
+            ;;
+        --smoke)
+            runs=1 keys=5 idle=1
+            shift
+            ;;
+        -*) usage ;;
+        *)
+            [[ -z $build ]] || usage
+            build=$1
+            shift
+            ;;
+    esac
+done
+[[ -n $build ]] || usage
+[[ $runs =~ ^[1-9][0-9]*$ && $keys =~ ^[0-9]+$ && $idle =~ ^[0-9.]+$ && $screen =~ ^[0-9]+x[0-9]+$ ]] ||
+    usage
+
+twocircles=$build/app/twocircles
+bare=$build/bench/bare_window
+probe=$build/bench/window_probe
+font=${MEASURE_FONT:-/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf}
+for program in "$twocircles" "$bare" "$probe"; do
+    [[ -x $program ]] || {
+        echo "$0: $program is not built (window_probe needs libxdamage-dev and libxtst-dev)" >&2
+        exit 1
+    }
+done
+for tool in xvfb-run xauth; do
+    command -v "$tool" >/dev/null || {
+        echo "$0: $tool is not installed (bash scripts/setup-debian.sh test)" >&2
+        exit 1
+    }
+done
+[[ -r $font ]] || {
+    echo "$0: no font file $font (set MEASURE_FONT)" >&2
+    exit 1
+}
+
+if [[ -z ${MEASURE_WINDOW_IN_XVFB:-} ]]; then
+    exec timeout $((runs * (3 * (idle + 2) + keys / 5 + 10) + 60)) \
+        xvfb-run -a -s "-screen 0 ${screen}x24 -noreset" \
+        env MEASURE_WINDOW_IN_XVFB=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+        bash "$0" --runs "$runs" --keys "$keys" --idle "$idle" --screen "$screen" "$build"
+fi
+
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+probe_run() {
+    local label=$1
+    shift
+    local line
+    # A line with exit= other than 0 still counts; the table shows it.
+    line=$("$probe" --idle "$idle" "$@") || [[ $line == *" exit="* ]] || {
+        echo "$0: $label: window_probe failed" >&2
+        exit 1
+    }
+    echo "$label $line" >>"$results"
+}
+for ((run = 1; run <= runs; ++run)); do
+    probe_run bare_window -- "$bare"
+    probe_run "twocircles(pinned)" --keys "$keys" -- env TWOCIRCLES_FONT="$font" "$twocircles"
+    probe_run bare_window -- "$bare"
+    probe_run "twocircles(fontconfig)" --keys "$keys" -- env -u TWOCIRCLES_FONT "$twocircles"
+done
+
+echo "Xvfb screen ${screen}x24, $runs runs of each, idle ${idle} s, $keys arrow keys"
+awk '
+    {
+        program = $1
+        if (!(program in seen)) { seen[program] = 1; order[++programs] = program }
+        for (i = 2; i <= NF; ++i) {
+            split($i, pair, "=")
+            if (pair[1] == "keys") continue
+            if (pair[1] == "exit") { if (pair[2] != "0") failed[program] = failed[program] " " pair[2]; continue }
+            if (!(pair[1] in known)) { known[pair[1]] = 1; metrics[++nmetrics] = pair[1] }
+            n = ++count[program, pair[1]]
+            value[program, pair[1], n] = pair[2]
+        }
+    }
+    function sorted(program, metric,    n, i, j, t) {
+        n = count[program, metric]
+        for (i = 1; i <= n; ++i) v[i] = value[program, metric, i] + 0
+        for (i = 2; i <= n; ++i)
+            for (j = i; j > 1 && v[j - 1] > v[j]; --j) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+        return n
+    }
+    function median(n) { return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }
+    END {
+        printf "%-24s %-16s %10s %10s %10s\n", "program", "measure", "median", "min", "max"
+        for (p = 1; p <= programs; ++p)
+            for (m = 1; m <= nmetrics; ++m) {
+                n = sorted(order[p], metrics[m])
+                if (n == 0) continue
+                mid[order[p], metrics[m]] = median(n)
+                printf "%-24s %-16s %10.2f %10.2f %10.2f\n", order[p], metrics[m], median(n), v[1], v[n]
+            }
+        print ""
+        for (p = 1; p <= programs; ++p) {
+            if (order[p] == "bare_window") continue
+            printf "%s / bare_window (medians): first frame %.2fx (goal <= 1.2), peak RSS %.2fx (goal <= 1.3); idle %.2f %% (goal <= 0.5)\n",
+                order[p], mid[order[p], "first_frame_ms"] / mid["bare_window", "first_frame_ms"],
+                mid[order[p], "hwm_kb"] / mid["bare_window", "hwm_kb"], mid[order[p], "idle_cpu_pct"]
+        }
+        for (p = 1; p <= programs; ++p)
+            if (order[p] in failed) printf "%s did not exit 0 on closing:%s\n", order[p], failed[order[p]]
+    }' "$results"
