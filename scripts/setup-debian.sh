@@ -10,6 +10,8 @@ font=(fonts-ipafont-gothic)
 tests=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
     xvfb xauth xdotool imagemagick x11-apps x11-xserver-utils numlockx openbox
     desktop-file-utils libxml2-utils groff-base man-db dpkg-dev)
+# The window lifecycle test, and the probe of bench/measure_window.sh.
+tests+=(wmctrl x11-utils libxdamage-dev libxtst-dev)
 
 case "${1:-}" in
     run) wanted=("${build[@]}" "${font[@]}") ;;

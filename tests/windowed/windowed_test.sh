@@ -162,7 +162,8 @@ echo "twocircles: no display"
 status=0
 env -u DISPLAY -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY "$twocircles" >"$work/out" 2>"$work/err" ||
     status=$?
-((status != 0)) || fail "twocircles without a display ended with status 0"
+# Refused, not crashed: a signal would give 128 and more.
+((status != 0 && status < 128)) || fail "twocircles without a display ended with status $status"
 [[ $(wc -l <"$work/err") == 1 ]] || fail "not one line on stderr: $(cat "$work/err")"
 grep -q "^twocircles: cannot open a window: " "$work/err" || fail "stderr: $(cat "$work/err")"
 

@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# The window lives through what a desktop does to it, over and over, while
+# keys rain on it: it is resized, put on the full screen and back (by F11,
+# and by the window manager), minimized and restored, covered by another
+# window and laid bare again. After that the program still runs, its memory
+# has not grown, and once the window has its opening size again, 9 (start
+# over) and a few keys bring the picture the snapshot tool predicts, pixel
+# for pixel; 1, 1 then ends it with status 0.
+#   lifecycle_test.sh TWOCIRCLES SNAPSHOT COVER_WINDOW
+# LIFECYCLE_CYCLES sets the number of cycles (100). Exits 77, which ctest
+# counts as skipped, when the X tools are missing.
+set -euo pipefail
+
+if [[ -z ${LIFECYCLE_TEST_IN_XVFB:-} ]]; then
+    for tool in xvfb-run xauth xdotool wmctrl xwininfo openbox import compare; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "skipped: $tool is not installed"
+            exit 77
+        fi
+    done
+    exec timeout 170 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+        env LIFECYCLE_TEST_IN_XVFB=1 SDL_VIDEODRIVER=x11 bash "$0" "$@"
+fi
+
+twocircles=$1
+snapshot=$2
+cover_window=$3
+cycles=${LIFECYCLE_CYCLES:-100}
+work=$(mktemp -d)
+trap 'touch "$work/stop"; kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Polls a command every 20 ms, for up to 10 s.
+wait_until() {
+    local what=$1 tries=0
+    shift
+    until "$@" >/dev/null 2>&1; do
+        ((++tries < 500)) || fail "waited 10 s in vain for: $what"
+        sleep 0.02
+    done
+}
+
+geometry() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+
+has_size() {
+    geometry
+    [[ ${WIDTH}x${HEIGHT} == "$1" ]]
+}
+
+has_focus() {
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]]
+}
+
+is_viewable() {
+    xwininfo -id "$window" | grep -q "Map State: IsViewable"
+}
+
+rss_kb() {
+    awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"
+}
+
+# Arrows and digits, a batch at a time, until told to stop: never 1, which
+# would ask whether to quit; 9 starts over, which is harmless.
+flood() {
+    local keys=(Right Left Up Down 0 2 3 4 5 6 7 8 9) batch
+    until [[ -e $work/stop ]]; do
+        batch=()
+        for _ in $(seq 20); do
+            batch+=("${keys[RANDOM % ${#keys[@]}]}")
+        done
+        xdotool key --delay 15 "${batch[@]}"
+    done
+}
+
+openbox >/dev/null 2>&1 &
+wait_until "openbox to start" xdotool get_num_desktops
+
+"$twocircles" >"$work/out" 2>"$work/err" &
+pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) ||
+    fail "twocircles opened no window"
+# 90 % of 1280 x 1024 at 640:430.
+opening=1152x774
+wait_until "the opening size $opening" has_size "$opening"
+wait_until "the keyboard focus" has_focus
+
+# xdotool complains while no window is active, as after minimizing.
+activate() {
+    xdotool windowactivate --sync "$window" 2>/dev/null
+}
+
+# Back to the opening size, windowed and in front, with a frame presented.
+restore() {
+    activate
+    xdotool windowsize --sync "$window" "${opening%x*}" "${opening#*x}"
+    wait_until "the opening size $opening" has_size "$opening"
+    sleep 0.5
+}
+
+flood &
+flood_pid=$!
+early_cycles=$((cycles < 5 ? cycles : 5))
+early_rss=
+for ((cycle = 1; cycle <= cycles; ++cycle)); do
+    kill -0 "$pid" 2>/dev/null || fail "twocircles died in cycle $cycle: $(cat "$work/err")"
+
+    size="$((660 + cycle * 37 % 560))x$((450 + cycle * 53 % 480))"
+    xdotool windowsize "$window" "${size%x*}" "${size#*x}"
+    wait_until "size $size in cycle $cycle" has_size "$size"
+
+    # Full screen by the program's own key, then by the window manager.
+    activate
+    xdotool key F11
+    wait_until "the full screen by F11 in cycle $cycle" has_size 1280x1024
+    xdotool key F11
+    wait_until "size $size after F11 in cycle $cycle" has_size "$size"
+    wmctrl -i -r "$window" -b add,fullscreen
+    wait_until "the full screen by wmctrl in cycle $cycle" has_size 1280x1024
+    wmctrl -i -r "$window" -b remove,fullscreen
+    wait_until "size $size after wmctrl in cycle $cycle" has_size "$size"
+
+    xdotool windowminimize --sync "$window"
+    activate
+    wait_until "the window back in cycle $cycle" is_viewable
+
+    geometry
+    "$cover_window" "${WIDTH}x${HEIGHT}+${X}+${Y}" 30
+
+    if ((cycle == early_cycles)); then
+        restore
+        early_rss=$(rss_kb)
+    fi
+done
+kill -0 "$pid" 2>/dev/null || fail "twocircles died: $(cat "$work/err")"
+restore
+late_rss=$(rss_kb)
+touch "$work/stop"
+wait "$flood_pid"
+echo "VmRSS after $early_cycles cycles: $early_rss kB, after $cycles: $late_rss kB"
+# AddressSanitizer holds freed memory back (its quarantine), so there the
+# figures tell about it, not the program; its leak check at the end stands in.
+if grep -q __asan_init "$twocircles"; then
+    echo "memory growth not judged under AddressSanitizer"
+else
+    ((late_rss - early_rss <= 2048)) || fail "memory grew by $((late_rss - early_rss)) kB"
+fi
+
+# Whatever the keys did, 9 starts over; the keys after it move the figure
+# away from the chord ends, where P would keep an angle from before.
+restore
+wait_until "the keyboard focus" has_focus
+xdotool key --delay 100 9 Right Right Down 6 5
+keys="9→→↓65"
+"$snapshot" --keys "$keys" --scale "$(awk -v w="${opening%x*}" 'BEGIN { print w / 640 }')" \
+    --png "$work/expected.png" || fail "the snapshot tool failed"
+differing=
+for _ in $(seq 25); do
+    sleep 0.2
+    import -silent -window "$window" "$work/window.png"
+    differing=$(compare -metric AE "$work/expected.png" "$work/window.png" null: 2>&1) || true
+    [[ $differing == 0 ]] && break
+done
+if [[ $differing != 0 ]]; then
+    cp "$work/window.png" "${TMPDIR:-/tmp}/twocircles-lifecycle-window.png"
+    cp "$work/expected.png" "${TMPDIR:-/tmp}/twocircles-lifecycle-expected.png"
+    fail "$differing pixels differ from the snapshot of '$keys' (pictures in ${TMPDIR:-/tmp})"
+fi
+
+xdotool key --delay 200 1 1
+timeout 10 tail --pid="$pid" -f /dev/null || fail "twocircles did not end on 1, 1"
+status=0
+wait "$pid" || status=$?
+((status == 0)) || fail "twocircles ended with status $status: $(cat "$work/err")"
+[[ ! -s $work/err ]] || fail "twocircles wrote to stderr: $(cat "$work/err")"
+echo "passed"
