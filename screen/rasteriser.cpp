@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace rasteriser {
 namespace {
@@ -22,9 +23,10 @@ long long pixelOf(double v) {
 }
 
 // Sets the pixels [x0, x1] of row y, both clipped to the plane already.
-// The spans of circle outlines are mostly a few pixels long, and their
-// lengths change from row to row: four stores, the last ones repeating x1,
-// cost less than a loop whose end the processor cannot guess.
+// The spans of circle outlines and of steep lines are mostly a few pixels
+// long, and their lengths change from row to row: four stores, the last
+// ones repeating x1, cost less than a loop whose end the processor cannot
+// guess.
 void setSpan(Plane& plane, int y, int x0, int x1, std::uint8_t colour) {
     if (x1 - x0 < 4) {
         plane.set(x0, y, colour);
@@ -36,27 +38,12 @@ void setSpan(Plane& plane, int y, int x0, int x1, std::uint8_t colour) {
     }
 }
 
-// Sets the pixels [x0, x1] of row y that lie on the plane. A pen square's
-// rows all have the same few pixels, which a plain loop sets well.
+// Sets the pixels [x0, x1] of row y that lie on the plane.
 void setRow(Plane& plane, long long y, long long x0, long long x1, std::uint8_t colour) {
     x0 = std::max<long long>(x0, 0);
     x1 = std::min<long long>(x1, plane.width() - 1);
-    if (y < 0 || y >= plane.height()) {
-        return;
-    }
-    for (long long x = x0; x <= x1; ++x) {
-        plane.set(static_cast<int>(x), static_cast<int>(y), colour);
-    }
-}
-
-// Sets the pixels [y0, y1] of column x that lie on the plane.
-void setColumn(Plane& plane, long long x, long long y0, long long y1, std::uint8_t colour) {
-    if (x < 0 || x >= plane.width()) {
-        return;
-    }
-    const long long to = std::min<long long>(y1, plane.height() - 1);
-    for (long long y = std::max<long long>(y0, 0); y <= to; ++y) {
-        plane.set(static_cast<int>(x), static_cast<int>(y), colour);
+    if (y >= 0 && y < plane.height() && x0 <= x1) {
+        setSpan(plane, static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1), colour);
     }
 }
 
@@ -160,15 +147,23 @@ void line(Plane& plane, double x0, double y0, double x1, double y1, int thicknes
     const int stepX = x < xEnd ? 1 : -1;
     const int stepY = y < yEnd ? 1 : -1;
     long long error = dx + dy;
-    // The line is the union of the pen squares at every step. Whatever a
-    // square adds to the one before lies in its leading column (when x
-    // moved) and its leading row (when y moved). Both are set on every
-    // step, moved or not: they belong to the square either way, and the loop
-    // keeps free of branches on the pattern of Bresenham's steps.
-    const int reach = thickness - 1;
-    for (long long row = y; row <= y + reach; ++row) {
-        setRow(plane, row, x, x + reach, colour);
-    }
+    // The line is the union of the pen squares at every step. The steps
+    // come in runs of one y each, and x and y each move one way only: the
+    // squares that reach row r are those of the runs of y = r - reach to r,
+    // and together they cover one span of it, from the first x of the
+    // earliest of those runs to the last x of the latest, widened by the
+    // pen. So the walk only notes where each run begins and ends, without a
+    // branch on the pattern of Bresenham's steps, and each row is then set
+    // in one go.
+    struct Run {
+        long long first, last;  // x at the run's first and last step
+    };
+    // The runs in the order the walk meets them, by the distance of their y
+    // from the first step's.
+    const long long startY = y;
+    std::vector<Run> runs(static_cast<std::size_t>(-dy) + 1);
+    std::size_t run = 0;
+    runs[0] = {x, x};
     while (x != xEnd || y != yEnd) {
         const long long twice = 2 * error;
         const bool movesX = twice >= dy;
@@ -176,10 +171,23 @@ void line(Plane& plane, double x0, double y0, double x1, double y1, int thicknes
         error += (movesX ? dy : 0) + (movesY ? dx : 0);
         x += movesX ? stepX : 0;
         y += movesY ? stepY : 0;
-        const long long column = stepX > 0 ? x + reach : x;
-        const long long row = stepY > 0 ? y + reach : y;
-        setColumn(plane, column, y, y + reach, colour);
-        setRow(plane, row, x, x + reach, colour);
+        run += movesY;
+        runs[run].first = movesY ? x : runs[run].first;
+        runs[run].last = x;
+    }
+    const int reach = thickness - 1;
+    const long long lowY = std::min(startY, yEnd);
+    const long long highY = std::max(startY, yEnd);
+    const auto index = [&](long long v) {
+        return static_cast<std::size_t>(std::llabs(v - startY));
+    };
+    const long long lastRow = std::min<long long>(highY + reach, plane.height() - 1);
+    for (long long row = std::max<long long>(lowY, 0); row <= lastRow; ++row) {
+        const std::size_t a = index(std::max(row - reach, lowY));
+        const std::size_t b = index(std::min(row, highY));
+        const long long from = runs[std::min(a, b)].first;
+        const long long to = runs[std::max(a, b)].last;
+        setRow(plane, row, std::min(from, to), std::max(from, to) + reach, colour);
     }
 }
 
