@@ -42,6 +42,12 @@ int main(int, char**) {
     SDL_Event event;
     while (SDL_WaitEvent(&event) && event.type != SDL_KEYDOWN && event.type != SDL_QUIT) {
     }
+    // SDL 2.26 ends its own wait with an X event sent to the window over a
+    // second connection. A window destroyed at once may be gone before the
+    // X server takes that event, and Xlib then ends the program with status
+    // 1 at SDL_Quit (twocircles has work to do in between). A pause lets it
+    // arrive.
+    SDL_Delay(20);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -1,7 +1,6 @@
-// One changed frame through the desktop host's path: the canvas composed to
-// RGB, uploaded into the streaming texture, copied to the window and
-// presented. SDL's dummy display does the presenting, so the figure is the
-// program's own share of a frame, without the X server's.
+// One changed frame through the desktop host's path: the canvas composed
+// into the streaming texture, copied to the window and presented. SDL's dummy display does the
+// presenting, so the figure is the program's own share of a frame, without the X server's.
 
 #include <benchmark/benchmark.h>
 
