@@ -52,12 +52,16 @@ twocircles=$build/app/twocircles
 bare=$build/bench/bare_window
 probe=$build/bench/window_probe
 font=${MEASURE_FONT:-/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf}
-for program in "$twocircles" "$bare" "$probe"; do
+for program in "$twocircles" "$bare"; do
     [[ -x $program ]] || {
-        echo "$0: $program is not built (window_probe needs libxdamage-dev and libxtst-dev)" >&2
+        echo "$0: $program is not built" >&2
         exit 1
     }
 done
+[[ -x $probe ]] || {
+    echo "$0: $probe is not built: it needs libxdamage-dev and libxtst-dev" >&2
+    exit 1
+}
 for tool in xvfb-run xauth; do
     command -v "$tool" >/dev/null || {
         echo "$0: $tool is not installed (bash scripts/setup-debian.sh test)" >&2
