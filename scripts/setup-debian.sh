@@ -12,6 +12,12 @@ tests=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
     desktop-file-utils libxml2-utils groff-base man-db dpkg-dev)
 # The window lifecycle test, and the probe of bench/measure_window.sh.
 tests+=(wmctrl x11-utils libxdamage-dev libxtst-dev)
+# The web page: emscripten builds it, node runs its unit tests and the
+# end-to-end test in Chromium (with playwright-core from npm), and
+# python3 -m http.server serves it there.
+tests+=(emscripten chromium nodejs python3)
+# NodeSource's nodejs brings npm along; Debian's own needs Debian's npm.
+command -v npm >/dev/null || tests+=(npm)
 
 case "${1:-}" in
     run) wanted=("${build[@]}" "${font[@]}") ;;

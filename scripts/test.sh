@@ -16,3 +16,12 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTWOCIRCLES_SANITIZE=ON \
     -DTWOCIRCLES_BENCHMARKS=OFF >/dev/null
 cmake --build build-sanitize --parallel "$jobs"
 ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
+
+# The web page: built with emscripten, its unit tests (the core ones too)
+# under node, then the page in Chromium, from disk and served, pixel for
+# pixel against twocircles-snapshot, with its size, first frame and idle CPU.
+bash scripts/build-web.sh
+ctest --test-dir build-web --output-on-failure --parallel "$jobs"
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+node tests/web/e2e.mjs --page build-web/twocircles.html --snapshot build/tools/twocircles-snapshot \
+    --out build-web/e2e

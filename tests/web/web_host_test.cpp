@@ -1,0 +1,305 @@
+#include "web_host.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "baked_glyphs.h"
+#include "canvas.h"
+#include "demonstration.h"
+#include "palette.h"
+#include "scripted_screen.h"
+
+namespace {
+
+// A page whose keys arrive one at a time while the program sleeps, the way
+// a person types, and which may ask for another scale at a given key.
+class FakePage : public WebPage {
+public:
+    std::deque<int> arriving;  // keys still to be typed, one per wait
+    std::deque<int> queued;    // keys typed, not yet taken
+    int scale = 1;
+    // Switches `scale` to `laterScale` once this many keys have been typed.
+    std::size_t switchAfter = SIZE_MAX;
+    int laterScale = 1;
+
+    int presents = 0;
+    int waits = 0;
+    int lastWait = 0;
+    bool ended = false;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> picture;
+    std::size_t typed = 0;
+
+    int preferredScale() override { return scale; }
+    void present(const std::uint8_t* rgba, int w, int h) override {
+        ++presents;
+        width = w;
+        height = h;
+        picture.assign(rgba, rgba + static_cast<std::size_t>(w) * h * 4);
+    }
+    int takeKey() override {
+        if (queued.empty()) {
+            return -1;
+        }
+        const int key = queued.front();
+        queued.pop_front();
+        return key;
+    }
+    void waitForEvent(int milliseconds) override {
+        ++waits;
+        lastWait = milliseconds;
+        if (typed == switchAfter) {
+            scale = laterScale;
+            ++typed;
+            return;  // woken by the resize
+        }
+        if (!arriving.empty()) {
+            queued.push_back(arriving.front());
+            arriving.pop_front();
+            ++typed;
+        }
+    }
+    void showEnded() override { ended = true; }
+};
+
+std::deque<int> codes(const std::string& keys) {
+    return {keys.begin(), keys.end()};
+}
+
+// The picture of the headless reference host after the same keys.
+Canvas scriptedPicture(const std::string& keys, int scale) {
+    Canvas canvas(scale);
+    BakedGlyphs glyphs(scale);
+    ScriptedScreen scripted(canvas, glyphs);
+    std::deque<std::string> list;
+    for (const char c : keys) {
+        list.emplace_back(1, c);
+    }
+    scripted.pressKeys(list);
+    Demonstration(scripted).run();
+    return canvas;
+}
+
+// The picture as RGBA bytes, from the canvas's own composition.
+std::vector<std::uint8_t> rgbaOf(const Canvas& canvas) {
+    std::vector<std::uint32_t> rgb;
+    canvas.composeRgb(rgb);
+    std::vector<std::uint8_t> out(rgb.size() * 4);
+    for (std::size_t i = 0; i < rgb.size(); ++i) {
+        out[4 * i] = static_cast<std::uint8_t>(rgb[i] >> 16);
+        out[4 * i + 1] = static_cast<std::uint8_t>(rgb[i] >> 8);
+        out[4 * i + 2] = static_cast<std::uint8_t>(rgb[i]);
+        out[4 * i + 3] = 0xFF;
+    }
+    return out;
+}
+
+// The demonstration on the web host: keys typed one per wait, from a page
+// that first asks for `scale`. Keys that end with "11" end the run.
+struct WebRun {
+    FakePage page;
+    Canvas canvas{1};
+    BakedGlyphs glyphs{1};
+    WebHost host{canvas, glyphs, page};
+
+    explicit WebRun(int scale) {
+        page.scale = scale;
+        host.followPreferredScale();
+    }
+    void run(const std::string& keys) {
+        page.arriving = codes(keys);
+        Demonstration(host).run();
+    }
+};
+
+const std::string kRight(1, '\x1c'), kLeft(1, '\x1d'), kUp(1, '\x1e'), kDown(1, '\x1f');
+const std::string kMany = kRight + kRight + kDown + "3" + "5" + "4" + "4" + "2" + kLeft + kUp +
+                          "8" + "6" + "5" + "5" + "1" + "9" + kDown + "3" + "11";
+
+TEST(WebHost, DrawsWhatTheHeadlessHostDraws) {
+    for (const int scale : {1, 2}) {
+        WebRun web(scale);
+        web.run(kMany);
+        const Canvas reference = scriptedPicture(kMany, scale);
+        EXPECT_EQ(web.canvas.scale(), scale);
+        EXPECT_TRUE(web.canvas.graphics() == reference.graphics()) << "scale " << scale;
+        EXPECT_TRUE(web.canvas.text() == reference.text()) << "scale " << scale;
+        // And the page was shown that very picture.
+        EXPECT_EQ(web.page.width, reference.width());
+        EXPECT_EQ(web.page.height, reference.height());
+        EXPECT_EQ(web.page.picture, rgbaOf(reference));
+    }
+}
+
+TEST(WebHost, EndsWithTheQuitCommandAndTellsThePage) {
+    WebRun web(1);
+    web.run("11");
+    EXPECT_TRUE(web.host.ended());
+    EXPECT_TRUE(web.page.ended);
+    EXPECT_FALSE(web.host.pumpEvents());
+    EXPECT_EQ(web.host.inkey(), "");
+}
+
+TEST(WebHost, ShowsThePictureWhenItWaitsAndOnlyWhenItChanged) {
+    FakePage page;
+    Canvas canvas(1);
+    BakedGlyphs glyphs(1);
+    WebHost host(canvas, glyphs, page);
+    host.print("A", false);
+    EXPECT_EQ(host.inkey(), "");
+    EXPECT_EQ(page.presents, 1);
+    EXPECT_EQ(page.waits, 1);
+    EXPECT_EQ(page.lastWait, WebHost::kWaitMilliseconds);
+    EXPECT_EQ(host.inkey(), "");
+    EXPECT_EQ(page.presents, 1);  // nothing new to show
+    EXPECT_EQ(page.waits, 2);
+}
+
+TEST(WebHost, HandsOutAWaitingKeyAtOnce) {
+    FakePage page;
+    Canvas canvas(1);
+    BakedGlyphs glyphs(1);
+    WebHost host(canvas, glyphs, page);
+    page.queued = {'5', 28};
+    EXPECT_EQ(host.inkey(), "5");
+    EXPECT_EQ(host.inkey(), std::string(1, '\x1c'));
+    EXPECT_EQ(page.waits, 0);
+    EXPECT_EQ(page.presents, 0);
+}
+
+TEST(WebHost, AKeyThatWakesItComesWithTheNextCall) {
+    // So that discardPendingKeys(), which stops at the first "", loses none.
+    FakePage page;
+    Canvas canvas(1);
+    BakedGlyphs glyphs(1);
+    WebHost host(canvas, glyphs, page);
+    page.arriving = {'3'};
+    EXPECT_EQ(host.inkey(), "");
+    EXPECT_EQ(host.inkey(), "3");
+}
+
+TEST(WebHost, RedrawsAtANewScaleAsARunAtThatScaleWould) {
+    // To each larger scale: before the first key, amid them, near the end.
+    for (const auto& [later, at] :
+         std::vector<std::pair<int, std::size_t>>{{2, 0}, {3, 5}, {4, 16}}) {
+        {
+            WebRun web(1);
+            web.page.switchAfter = at;
+            web.page.laterScale = later;
+            web.run(kMany);
+            const Canvas reference = scriptedPicture(kMany, later);
+            ASSERT_EQ(web.canvas.scale(), later);
+            EXPECT_TRUE(web.canvas.graphics() == reference.graphics())
+                << "to scale " << later << " after " << at << " keys";
+            EXPECT_TRUE(web.canvas.text() == reference.text())
+                << "to scale " << later << " after " << at << " keys";
+            EXPECT_EQ(web.page.picture, rgbaOf(reference));
+        }
+    }
+}
+
+TEST(WebHost, RedrawsDownToASmallerScaleToo) {
+    WebRun web(3);
+    web.page.switchAfter = 7;
+    web.page.laterScale = 1;
+    web.run(kMany);
+    const Canvas reference = scriptedPicture(kMany, 1);
+    EXPECT_TRUE(web.canvas.graphics() == reference.graphics());
+    EXPECT_TRUE(web.canvas.text() == reference.text());
+}
+
+TEST(WebHost, TakesTheLargestBakedScaleThatFits) {
+    for (const auto& [preferred, expected] :
+         std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {3, 3}, {4, 4}, {7, 4}}) {
+        FakePage page;
+        page.scale = preferred;
+        Canvas canvas(1);
+        BakedGlyphs glyphs(1);
+        WebHost host(canvas, glyphs, page);
+        host.followPreferredScale();
+        EXPECT_EQ(canvas.scale(), expected) << preferred;
+        EXPECT_EQ(glyphs.scale(), expected) << preferred;
+        EXPECT_EQ(canvas.width(), 640 * expected);
+    }
+}
+
+TEST(WebHost, LineToStartsWhereThePenWasBeforeAClear) {
+    // The one state a clear leaves: a rescale must keep it too.
+    FakePage page;
+    Canvas canvas(1);
+    BakedGlyphs glyphs(1);
+    WebHost host(canvas, glyphs, page);
+    host.line(10, 10, 100, 50, 15);
+    host.clearScreen();
+    host.lineTo(300, 200, 9);
+    page.scale = 2;
+    host.followPreferredScale();
+
+    Canvas expected(2);
+    BakedGlyphs expectedGlyphs(2);
+    ScriptedScreen reference(expected, expectedGlyphs);
+    reference.line(10, 10, 100, 50, 15);
+    reference.clearScreen();
+    reference.lineTo(300, 200, 9);
+    EXPECT_TRUE(canvas.graphics() == expected.graphics());
+}
+
+TEST(WebHost, KeepsTheWindowAcrossAClear) {
+    FakePage page;
+    Canvas canvas(1);
+    BakedGlyphs glyphs(1);
+    WebHost host(canvas, glyphs, page);
+    host.setWindow(0, 0, 320, 215);
+    host.setWindow(0, 0, 0, 0);  // refused, the window stays
+    host.clearScreen();
+    host.circle(160, 100, 50, 14);
+    host.fillBox(10, 10, 20, 20, 3);
+    host.locate(3, 4);
+    host.print("ＡＢ", true);
+    host.symbol(30, 30, "Ｐ’", 11);
+    page.scale = 3;
+    host.followPreferredScale();
+
+    Canvas expected(3);
+    BakedGlyphs expectedGlyphs(3);
+    ScriptedScreen reference(expected, expectedGlyphs);
+    reference.setWindow(0, 0, 320, 215);
+    reference.circle(160, 100, 50, 14);
+    reference.fillBox(10, 10, 20, 20, 3);
+    reference.locate(3, 4);
+    reference.print("ＡＢ", true);
+    reference.symbol(30, 30, "Ｐ’", 11);
+    EXPECT_TRUE(canvas.graphics() == expected.graphics());
+    EXPECT_TRUE(canvas.text() == expected.text());
+}
+
+TEST(WebHost, StopsRescalingPastItsLimitUntilTheNextClear) {
+    FakePage page;
+    Canvas canvas(1);
+    BakedGlyphs glyphs(1);
+    WebHost host(canvas, glyphs, page);
+    host.setWindow(0, 0, 320, 215);
+    for (std::size_t i = 0; i <= WebHost::kMaxKeptOperations; ++i) {
+        host.line(0, 0, 10, 10, 15);
+    }
+    page.scale = 2;
+    host.followPreferredScale();
+    EXPECT_EQ(canvas.scale(), 1);
+
+    // After a clear it follows again, with the window of before.
+    host.clearScreen();
+    host.circle(100, 100, 40, 15);
+    host.followPreferredScale();
+    EXPECT_EQ(canvas.scale(), 2);
+    Canvas expected(2);
+    BakedGlyphs expectedGlyphs(2);
+    ScriptedScreen reference(expected, expectedGlyphs);
+    reference.setWindow(0, 0, 320, 215);
+    reference.circle(100, 100, 40, 15);
+    EXPECT_TRUE(canvas.graphics() == expected.graphics());
+}
+
+}  // namespace
