@@ -16,6 +16,10 @@ public:
     std::uint8_t at(int x, int y) const { return pixels_[index(x, y)]; }
     void set(int x, int y, std::uint8_t value) { pixels_[index(x, y)] = value; }
 
+    // The pixels of row y, for loops that write many of them: a pointer held
+    // in a local is not reloaded after every byte stored.
+    std::uint8_t* row(int y) { return pixels_.data() + index(0, y); }
+
     // Sets the pixels [x0, x1] of row y; the caller has clipped the span.
     void fillSpan(int y, int x0, int x1, std::uint8_t value);
     void fill(std::uint8_t value);

@@ -28,13 +28,14 @@ long long pixelOf(double v) {
 // ones repeating x1, cost less than a loop whose end the processor cannot
 // guess.
 void setSpan(Plane& plane, int y, int x0, int x1, std::uint8_t colour) {
+    std::uint8_t* pixels = plane.row(y);
     if (x1 - x0 < 4) {
-        plane.set(x0, y, colour);
-        plane.set(std::min(x0 + 1, x1), y, colour);
-        plane.set(std::min(x0 + 2, x1), y, colour);
-        plane.set(x1, y, colour);
+        pixels[x0] = colour;
+        pixels[std::min(x0 + 1, x1)] = colour;
+        pixels[std::min(x0 + 2, x1)] = colour;
+        pixels[x1] = colour;
     } else {
-        plane.fillSpan(y, x0, x1, colour);
+        std::fill(pixels + x0, pixels + x1 + 1, colour);
     }
 }
 
@@ -274,15 +275,13 @@ void blit(Plane& plane, double x, double y, const GlyphMask& mask, std::uint8_t 
     const long long firstColumn = std::max<long long>(0, -left);
     const long long endColumn = std::min<long long>(mask.width, plane.width() - left);
     for (long long row = firstRow; row < endRow; ++row) {
-        const int py = static_cast<int>(top + row);
+        std::uint8_t* pixels = plane.row(static_cast<int>(top + row)) + left;
         const std::uint8_t* ink = mask.ink.data() + row * mask.width;
+        // A select instead of a branch per pixel: ink is too irregular for
+        // the branch predictor, and the select vectorises.
         for (long long column = firstColumn; column < endColumn; ++column) {
-            const int px = static_cast<int>(left + column);
-            if (ink[column] != 0) {
-                plane.set(px, py, colour);
-            } else if (opaque) {
-                plane.set(px, py, background);
-            }
+            const std::uint8_t kept = opaque ? background : pixels[column];
+            pixels[column] = ink[column] != 0 ? colour : kept;
         }
     }
 }
