@@ -19,7 +19,8 @@ std::vector<std::string> shape(const std::vector<ScreenOp>& ops) {
         std::string s = op.name;
         if (op.name == "line" || op.name == "lineTo" || op.name == "circle" ||
             op.name == "symbol" || op.name == "fillBox") {
-            s += " " + std::to_string(std::get<int>(op.arguments.back()));
+            s += ' ';
+            s += std::to_string(std::get<int>(op.arguments.back()));
         }
         out.push_back(s);
     }
