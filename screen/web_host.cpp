@@ -46,6 +46,41 @@ void composeRgba(const Canvas& canvas, std::vector<std::uint32_t>& out) {
     }
 }
 
+// The host with its drawing as CanvasScreen does it, not kept again: what
+// the kept operations are replayed onto.
+class Unkept : public ScreenRuntime {
+public:
+    explicit Unkept(WebHost& host) : host_(host) {}
+
+    void clearScreen() override { host_.CanvasScreen::clearScreen(); }
+    void setWindow(float x1, float y1, float x2, float y2) override {
+        host_.CanvasScreen::setWindow(x1, y1, x2, y2);
+    }
+    void locate(int column, int row) override { host_.CanvasScreen::locate(column, row); }
+    void print(std::string_view text, bool lineBreak) override {
+        host_.CanvasScreen::print(text, lineBreak);
+    }
+    std::string inkey() override { return host_.inkey(); }
+    void line(float x1, float y1, float x2, float y2, int colour) override {
+        host_.CanvasScreen::line(x1, y1, x2, y2, colour);
+    }
+    void lineTo(float x, float y, int colour) override { host_.CanvasScreen::lineTo(x, y, colour); }
+    void fillBox(float x1, float y1, float x2, float y2, int colour) override {
+        host_.CanvasScreen::fillBox(x1, y1, x2, y2, colour);
+    }
+    void circle(float cx, float cy, float radius, int colour) override {
+        host_.CanvasScreen::circle(cx, cy, radius, colour);
+    }
+    void symbol(float x, float y, std::string_view text, int colour) override {
+        host_.CanvasScreen::symbol(x, y, text, colour);
+    }
+    void end() override { host_.end(); }
+    bool pumpEvents() override { return host_.pumpEvents(); }
+
+private:
+    WebHost& host_;
+};
+
 }  // namespace
 
 int WebHost::bakedScaleFor(int wanted) {
@@ -66,26 +101,18 @@ WebHost::WebHost(Canvas& canvas, BakedGlyphs& glyphs, WebPage& page)
     : CanvasScreen(canvas, glyphs), canvas_(canvas), glyphs_(glyphs), page_(page) {}
 
 // Only the coordinate windows set so far, each once in a row.
-std::vector<WebHost::Operation> WebHost::windowsOf(std::vector<Operation>& operations) {
-    std::vector<Operation> windows;
-    for (Operation& operation : operations) {
-        if (operation.kind != Kind::setWindow) {
-            continue;
+std::vector<ScreenOp> WebHost::windowsOf(std::vector<ScreenOp>& operations) {
+    std::vector<ScreenOp> windows;
+    for (ScreenOp& operation : operations) {
+        if (operation.name == "setWindow" && (windows.empty() || windows.back() != operation)) {
+            windows.push_back(std::move(operation));
         }
-        if (!windows.empty()) {
-            const Operation& last = windows.back();
-            if (last.a == operation.a && last.b == operation.b && last.c == operation.c &&
-                last.d == operation.d) {
-                continue;
-            }
-        }
-        windows.push_back(std::move(operation));
     }
     return windows;
 }
 
-void WebHost::keep(Operation operation) {
-    if (!keeping_ && operation.kind != Kind::setWindow) {
+void WebHost::keep(ScreenOp operation) {
+    if (!keeping_ && operation.name != "setWindow") {
         return;
     }
     kept_.push_back(std::move(operation));
@@ -105,24 +132,24 @@ void WebHost::clearScreen() {
 
 void WebHost::setWindow(float x1, float y1, float x2, float y2) {
     CanvasScreen::setWindow(x1, y1, x2, y2);
-    keep({Kind::setWindow, x1, y1, x2, y2, 0, 0, {}});
+    keep(ScreenOp::setWindow(x1, y1, x2, y2));
 }
 
 void WebHost::locate(int column, int row) {
     CanvasScreen::locate(column, row);
-    keep({Kind::locate, 0, 0, 0, 0, column, row, {}});
+    keep(ScreenOp::locate(column, row));
 }
 
 void WebHost::print(std::string_view text, bool lineBreak) {
     CanvasScreen::print(text, lineBreak);
-    keep({Kind::print, 0, 0, 0, 0, lineBreak ? 1 : 0, 0, std::string(text)});
+    keep(ScreenOp::print(text, lineBreak));
 }
 
 void WebHost::line(float x1, float y1, float x2, float y2, int colour) {
     CanvasScreen::line(x1, y1, x2, y2, colour);
     penX_ = x2;
     penY_ = y2;
-    keep({Kind::line, x1, y1, x2, y2, colour, 0, {}});
+    keep(ScreenOp::line(x1, y1, x2, y2, colour));
 }
 
 void WebHost::lineTo(float x, float y, int colour) {
@@ -132,43 +159,17 @@ void WebHost::lineTo(float x, float y, int colour) {
 
 void WebHost::fillBox(float x1, float y1, float x2, float y2, int colour) {
     CanvasScreen::fillBox(x1, y1, x2, y2, colour);
-    keep({Kind::fillBox, x1, y1, x2, y2, colour, 0, {}});
+    keep(ScreenOp::fillBox(x1, y1, x2, y2, colour));
 }
 
 void WebHost::circle(float cx, float cy, float radius, int colour) {
     CanvasScreen::circle(cx, cy, radius, colour);
-    keep({Kind::circle, cx, cy, radius, 0, colour, 0, {}});
+    keep(ScreenOp::circle(cx, cy, radius, colour));
 }
 
 void WebHost::symbol(float x, float y, std::string_view text, int colour) {
     CanvasScreen::symbol(x, y, text, colour);
-    keep({Kind::symbol, x, y, 0, 0, colour, 0, std::string(text)});
-}
-
-void WebHost::replay(const Operation& o) {
-    switch (o.kind) {
-        case Kind::setWindow:
-            CanvasScreen::setWindow(o.a, o.b, o.c, o.d);
-            break;
-        case Kind::locate:
-            CanvasScreen::locate(o.n, o.m);
-            break;
-        case Kind::print:
-            CanvasScreen::print(o.text, o.n != 0);
-            break;
-        case Kind::line:
-            CanvasScreen::line(o.a, o.b, o.c, o.d, o.n);
-            break;
-        case Kind::fillBox:
-            CanvasScreen::fillBox(o.a, o.b, o.c, o.d, o.n);
-            break;
-        case Kind::circle:
-            CanvasScreen::circle(o.a, o.b, o.c, o.n);
-            break;
-        case Kind::symbol:
-            CanvasScreen::symbol(o.a, o.b, o.text, o.n);
-            break;
-    }
+    keep(ScreenOp::symbol(x, y, text, colour));
 }
 
 void WebHost::rescale(int scale) {
@@ -178,8 +179,9 @@ void WebHost::rescale(int scale) {
     // the cursor at home; then everything that made the picture.
     CanvasScreen::setWindow(0, 0, Canvas::kLogicalWidth, Canvas::kLogicalHeight);
     CanvasScreen::clearScreen();
-    for (const Operation& operation : kept_) {
-        replay(operation);
+    Unkept drawing(*this);
+    for (const ScreenOp& operation : kept_) {
+        replay(operation, drawing);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "baked_glyphs.h"
 #include "canvas_screen.h"
+#include "recording_screen.h"
 
 // What the web host needs from the page around it. The browser's side is
 // in app/web/; tests put a fake in its place.
@@ -78,23 +79,14 @@ public:
     static int bakedScaleFor(int wanted);
 
 private:
-    enum class Kind : std::uint8_t { setWindow, locate, print, line, fillBox, circle, symbol };
-    struct Operation {
-        Kind kind;
-        float a = 0, b = 0, c = 0, d = 0;
-        int n = 0;  // colour, the column of locate, the line break of print
-        int m = 0;  // the row of locate
-        std::string text;
-    };
-    static std::vector<Operation> windowsOf(std::vector<Operation>& operations);
-    void keep(Operation operation);
-    void replay(const Operation& operation);
+    static std::vector<ScreenOp> windowsOf(std::vector<ScreenOp>& operations);
+    void keep(ScreenOp operation);
     void rescale(int scale);
 
     Canvas& canvas_;
     BakedGlyphs& glyphs_;
     WebPage& page_;
-    std::vector<Operation> kept_;
+    std::vector<ScreenOp> kept_;
     bool keeping_ = true;
     float penX_ = 0.0f;
     float penY_ = 0.0f;
