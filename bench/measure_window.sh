@@ -74,7 +74,7 @@ done
 }
 
 if [[ -z ${MEASURE_WINDOW_IN_XVFB:-} ]]; then
-    exec timeout $((runs * (3 * (idle + 2) + keys / 5 + 10) + 60)) \
+    exec timeout $((runs * (4 * (idle + 4) + keys / 5 + 10) + 60)) \
         xvfb-run -a -s "-screen 0 ${screen}x24 -noreset" \
         env MEASURE_WINDOW_IN_XVFB=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
         bash "$0" --runs "$runs" --keys "$keys" --idle "$idle" --screen "$screen" "$build"
@@ -86,6 +86,9 @@ probe_run() {
     local label=$1
     shift
     local line
+    # Every program starts after the same quiet time: one started right
+    # after another's burst of keys starts faster than after a pause.
+    sleep 2
     # A line with exit= other than 0 still counts; the table shows it.
     line=$("$probe" --idle "$idle" "$@") || [[ $line == *" exit="* ]] || {
         echo "$0: $label: window_probe failed" >&2
