@@ -12,7 +12,6 @@
 // Prints one line of name=value pairs.
 //   window_probe [--keys N] [--key-gap MS] [--settle S] [--idle S] -- PROGRAM [ARGS...]
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -281,6 +280,9 @@ int main(int argc, char** argv) {
     const double mapped = probe.waitFor(20, true);
     if (mapped < 0) {
         fail("the program mapped no window within 20 s");
+    }
+    if (probe.showsMoreThanBlack()) {
+        fail("the window was drawn before the probe watched it; run again");
     }
     double firstFrame = -1;
     for (double frame; (frame = probe.waitFor(start + 20 - now(), false)) >= 0;) {
