@@ -7,13 +7,9 @@ set -u
 app=$1
 snapshot=$2
 
-if [[ -z ${TWOCIRCLES_INSIDE_XVFB:-} ]]; then
-    command -v xvfb-run >/dev/null || { echo "xvfb-run is missing: skipped"; exit 77; }
-    TWOCIRCLES_INSIDE_XVFB=1 exec timeout 120 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-        bash "$0" "$@"
-fi
+source "$(dirname "$0")/windowed/xvfb.sh"
+rerun_in_xvfb 120 1920x1080 xdotool numlockx xset import compare -- "$0" "$@"
 
-export SDL_VIDEODRIVER=x11
 work=$(mktemp -d)
 pid=
 cleanup() {

@@ -11,16 +11,8 @@
 # counts as skipped, when the X tools are missing.
 set -euo pipefail
 
-if [[ -z ${LIFECYCLE_TEST_IN_XVFB:-} ]]; then
-    for tool in xvfb-run xauth xdotool wmctrl xwininfo openbox import compare; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "skipped: $tool is not installed"
-            exit 77
-        fi
-    done
-    exec timeout 170 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-        env LIFECYCLE_TEST_IN_XVFB=1 SDL_VIDEODRIVER=x11 bash "$0" "$@"
-fi
+source "$(dirname "$0")/xvfb.sh"
+rerun_in_xvfb 170 1280x1024 xdotool wmctrl xwininfo openbox import compare -- "$0" "$@"
 
 twocircles=$1
 snapshot=$2

@@ -9,17 +9,8 @@
 # Exits 77, which ctest counts as skipped, when the X tools are missing.
 set -euo pipefail
 
-if [[ -z ${WINDOWED_TEST_IN_XVFB:-} ]]; then
-    for tool in xvfb-run xauth xdotool numlockx xset import convert openbox; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "skipped: $tool is not installed"
-            exit 77
-        fi
-    done
-    # -noreset keeps the Num Lock state while no client is connected.
-    exec timeout 100 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-        env WINDOWED_TEST_IN_XVFB=1 SDL_VIDEODRIVER=x11 bash "$0" "$@"
-fi
+source "$(dirname "$0")/xvfb.sh"
+rerun_in_xvfb 100 1280x1024 xdotool numlockx xset import convert openbox -- "$0" "$@"
 
 key_echo=$1
 twocircles=$2
