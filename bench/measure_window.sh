@@ -48,7 +48,7 @@ done
 [[ $runs =~ ^[1-9][0-9]*$ && $keys =~ ^[0-9]+$ && $idle =~ ^[0-9.]+$ && $screen =~ ^[0-9]+x[0-9]+$ ]] ||
     usage
 
-twocircles=$build/app/twocircles
+twocircles=$build/app/desktop/twocircles
 bare=$build/bench/bare_window
 probe=$build/bench/window_probe
 font=${MEASURE_FONT:-/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf}

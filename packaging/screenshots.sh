@@ -44,6 +44,6 @@ for ((i = 0; i < ${#pictures[@]}; i += 2)); do
     # Other bytes may still hold the same pixels.
     differing=$(compare -metric AE "$docs/$name" "$work/$name" null: 2>&1) || true
     [[ $differing == 0 ]] || fail "docs/$name is stale ($differing pixels differ);" \
-        "regenerate with: bash packaging/screenshots.sh update build/tools/twocircles-snapshot docs"
+        "regenerate with: bash packaging/screenshots.sh update build/app/snapshot/twocircles-snapshot docs"
 done
 echo "the pictures in docs/ are up to date"

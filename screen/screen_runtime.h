@@ -1,5 +1,8 @@
 #pragma once
 
+// screen/: the runtime interface and the canvas core it is drawn with.
+// Plain C++: no window system, font library or browser in this room.
+
 #include <string>
 #include <string_view>
 

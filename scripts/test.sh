@@ -23,5 +23,5 @@ ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
 bash scripts/build-web.sh
 ctest --test-dir build-web --output-on-failure --parallel "$jobs"
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-node tests/web/e2e.mjs --page build-web/twocircles.html --snapshot build/tools/twocircles-snapshot \
+node tests/web/e2e.mjs --page build-web/twocircles.html --snapshot build/app/snapshot/twocircles-snapshot \
     --out build-web/e2e

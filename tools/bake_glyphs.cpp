@@ -1,6 +1,6 @@
 // twocircles-bake-glyphs: renders, with the desktop's own FreeTypeGlyphs, the
 // glyphs the web page needs and writes them out as a C++ table (see
-// screen/baked_glyph_data.h), so that the page draws the desktop's pixels
+// screen/glyphs/baked_glyph_data.h), so that the page draws the desktop's pixels
 // without carrying FreeType or the font.
 //
 //   twocircles-bake-glyphs --font FILE --scales 1,2,3,4 --output FILE.cpp SOURCE...

@@ -6,7 +6,7 @@
 // first frame, idle CPU.
 //
 //   node tests/web/e2e.mjs --page build-web/twocircles.html \
-//       --snapshot build-webtools/tools/twocircles-snapshot [--out DIR] [--measure-only]
+//       --snapshot build/app/snapshot/twocircles-snapshot [--out DIR] [--measure-only]
 //
 // Prints one line per check and "N passed, N failed" at the end; exits 1
 // when any check failed, 77 when it cannot run here (no chromium).

@@ -6,7 +6,7 @@
 
 #include "figure_state.h"
 #include "menu_commands.h"
-#include "recording_screen.h"
+#include "screen_op.h"
 
 // The shortest decimal that reads back as the same float; null where JSON
 // has no number for it.

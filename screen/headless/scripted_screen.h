@@ -1,5 +1,8 @@
 #pragma once
 
+// screen/headless/: hosts without a window, for the snapshot tool and the
+// tests: scripted keys, and a recorder of what the program drew.
+
 #include <deque>
 #include <functional>
 #include <string>

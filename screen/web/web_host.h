@@ -1,5 +1,7 @@
 #pragma once
 
+// screen/web/: the web page's host, plain C++ against the page around it.
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,7 +10,7 @@
 
 #include "baked_glyphs.h"
 #include "canvas_screen.h"
-#include "recording_screen.h"
+#include "screen_op.h"
 
 // What the web host needs from the page around it. The browser's side is
 // in app/web/; tests put a fake in its place.

@@ -1,5 +1,8 @@
 #pragma once
 
+// screen/desktop/: the desktop host, a window through SDL2 (the only room
+// that sees SDL): the window, its frames and its key table.
+
 #include <SDL.h>
 
 #include <deque>

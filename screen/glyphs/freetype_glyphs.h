@@ -1,5 +1,8 @@
 #pragma once
 
+// screen/glyphs/: where the glyphs come from, FreeType and a font file on
+// the desktop, a table baked at build time in the web page.
+
 #include <memory>
 #include <string>
 #include <unordered_map>
