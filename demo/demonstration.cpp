@@ -3,6 +3,7 @@
 #include "figure_pass.h"
 #include "key_wait.h"
 #include "movement_rules.h"
+#include "screen_texts.h"
 
 void Demonstration::run() {
     do {
@@ -15,12 +16,10 @@ void Demonstration::startUp() {
     screen_.clearScreen();
     screen_.setWindow(0, 0, 640, 430);
     setStartingFigure(state_);
-    screen_.locate(6, 0);
-    screen_.print("２つの円が交わり、その交点Ａ，Ｂを通る直線があります。", true);
-    screen_.locate(6, 1);
-    screen_.print("矢印キーと、テンキーの２，４，６，８のキーで図形が動きます。", true);
-    screen_.locate(6, 2);
-    screen_.print("　　　   　　（終了＝１、最初へ＝９、助言＝３、補助線＝５）", true);
+    for (const PrintedText& line : kInstructionLines) {
+        screen_.locate(line.column, line.row);
+        screen_.print(line.text, true);
+    }
     state_.Z = 1;
     FigurePass(state_, screen_);
 }

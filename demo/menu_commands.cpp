@@ -1,6 +1,7 @@
 #include "menu_commands.h"
 
 #include "key_wait.h"
+#include "screen_texts.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ void switchAuxLines(FigureState& s, ScreenRuntime& screen) {
 
 MenuOutcome ConfirmQuit(FigureState& s, ScreenRuntime& screen, DemoMode& mode) {
     mode = DemoMode::prompt;
-    screen.locate(0, 23);
-    screen.print("終了しますか。（Ｙ＝１，はじめに＝９）", false);
+    screen.locate(kQuitPrompt.column, kQuitPrompt.row);
+    screen.print(kQuitPrompt.text, false);
     for (;;) {
         const auto answer = waitForKey(screen);
         if (!answer) {

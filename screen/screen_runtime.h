@@ -55,3 +55,12 @@ inline constexpr char left = 29;
 inline constexpr char up = 30;
 inline constexpr char down = 31;
 }  // namespace key_code
+
+// The text grid of locate() and print(), in logical units of the default
+// coordinate window: a row wraps before a character that would pass the
+// last column.
+namespace text_grid {
+inline constexpr int columns = 80;
+inline constexpr double cellWidth = 8;
+inline constexpr double cellHeight = 16;
+}  // namespace text_grid

@@ -11,7 +11,9 @@
 #include "demonstration.h"
 #include "font_locator.h"
 #include "freetype_glyphs.h"
+#include "input_script.h"
 #include "png_file.h"
+#include "pointer_gestures.h"
 #include "recording_screen.h"
 #include "scripted_screen.h"
 #include "snapshot_options.h"
@@ -74,15 +76,11 @@ int main(int argc, char** argv) {
     RecordingScreen recorder(scripted);
     Demonstration demonstration(recorder);
 
-    const std::vector<std::string>& keys = options.keys;
-    std::size_t handled = 0;  // keys whose step has been reported
+    PointerGestures gestures(demonstration);
+    InputScript script(scriptOf(options), gestures);
+    std::optional<std::string> pressed;  // the key whose step is reported next
     bool started = false;
-    const auto report = [&] {
-        std::optional<unsigned char> key;
-        if (started) {
-            key = static_cast<unsigned char>(keys[handled++][0]);
-        }
-        started = true;
+    const auto line = [&](std::optional<unsigned char> key) {
         std::vector<ScreenOp> ops = recorder.takeOps();
         if (options.trace) {
             std::cout << traceLine(key, demonstration.mode(), demonstration.state(),
@@ -90,12 +88,22 @@ int main(int argc, char** argv) {
                       << '\n';
         }
     };
+    const auto report = [&] {
+        std::optional<unsigned char> key;
+        if (started) {
+            key = static_cast<unsigned char>((*pressed)[0]);
+        }
+        started = true;
+        line(key);
+        if (demonstration.mode() != DemoMode::ended && (pressed = script.next())) {
+            scripted.pressKeys({*pressed});
+        }
+    };
     scripted.onIdle(report);
-    scripted.pressKeys({keys.begin(), keys.end()});
     demonstration.run();
     // Keys after the end change nothing, but each still has its line.
-    while (started && handled < keys.size()) {
-        report();
+    while (started && (pressed = script.next())) {
+        line(static_cast<unsigned char>((*pressed)[0]));
     }
 
     std::cout.flush();

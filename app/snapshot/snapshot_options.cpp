@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
+#include <string_view>
 
 #include "screen_runtime.h"
 #include "utf8.h"
@@ -39,6 +41,18 @@ char arrowCode(char32_t c) {
     }
 }
 
+// A number of --pointer: finite, in the usual decimal notation.
+bool parseCoordinate(std::string_view text, double& value) {
+    const std::string copy(text);
+    if (copy.empty() || copy.find_first_of("xX") != std::string::npos) {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtod(copy.c_str(), &end);
+    return errno == 0 && *end == '\0' && std::isfinite(value);
+}
+
 }  // namespace
 
 bool parseKeys(const std::string& text, std::vector<std::string>& keys, std::string& error) {
@@ -46,7 +60,6 @@ bool parseKeys(const std::string& text, std::vector<std::string>& keys, std::str
         error = "--keys: the key text is not valid UTF-8";
         return false;
     }
-    keys.clear();
     for (const char32_t c : decodeUtf8(text)) {
         if (const char arrow = arrowCode(c)) {
             keys.emplace_back(1, arrow);
@@ -61,6 +74,60 @@ bool parseKeys(const std::string& text, std::vector<std::string>& keys, std::str
         }
     }
     return true;
+}
+
+bool parsePointer(const std::string& text, std::size_t afterKeys, std::vector<PointerStep>& steps,
+                  std::string& error) {
+    using Kind = PointerAction::Kind;
+    std::istringstream words(text);
+    std::string verb;
+    double x = 0, y = 0;  // where the pointer is: a release happens there
+    const auto add = [&](Kind kind) { steps.push_back({afterKeys, {kind, x, y}}); };
+    while (words >> verb) {
+        const bool placed = verb == "press" || verb == "move" || verb == "tap";
+        if (!placed && verb != "release" && verb != "cancel") {
+            error = "--pointer: '" + verb + "' is not press, move, release, cancel or tap";
+            return false;
+        }
+        if (placed) {
+            std::string point;
+            const auto comma = (words >> point) ? point.find(',') : std::string::npos;
+            if (comma == std::string::npos ||
+                !parseCoordinate(std::string_view(point).substr(0, comma), x) ||
+                !parseCoordinate(std::string_view(point).substr(comma + 1), y)) {
+                error =
+                    "--pointer: " + verb + " needs a point X,Y in units of the 640 x 430 screen";
+                return false;
+            }
+        }
+        if (verb == "press" || verb == "tap") {
+            add(Kind::press);
+        }
+        if (verb == "move") {
+            add(Kind::move);
+        }
+        if (verb == "release" || verb == "tap") {
+            add(Kind::release);
+        }
+        if (verb == "cancel") {
+            add(Kind::cancel);
+        }
+    }
+    return true;
+}
+
+std::deque<ScriptInput> scriptOf(const SnapshotOptions& options) {
+    std::deque<ScriptInput> script;
+    auto step = options.pointer.begin();
+    for (std::size_t key = 0; key <= options.keys.size(); ++key) {
+        for (; step != options.pointer.end() && step->afterKeys == key; ++step) {
+            script.emplace_back(step->action);
+        }
+        if (key < options.keys.size()) {
+            script.emplace_back(options.keys[key]);
+        }
+    }
+    return script;
 }
 
 ParsedOptions parseSnapshotOptions(const std::vector<std::string>& arguments) {
@@ -86,6 +153,10 @@ ParsedOptions parseSnapshotOptions(const std::vector<std::string>& arguments) {
             o.trace = true;
         } else if (option == "--keys") {
             if (!value(text) || !parseKeys(text, o.keys, parsed.error)) {
+                return parsed;
+            }
+        } else if (option == "--pointer") {
+            if (!value(text) || !parsePointer(text, o.keys.size(), o.pointer, parsed.error)) {
                 return parsed;
             }
         } else if (option == "--scale") {
@@ -116,7 +187,8 @@ ParsedOptions parseSnapshotOptions(const std::vector<std::string>& arguments) {
 }
 
 const char* const kSnapshotHelp =
-    R"(Usage: twocircles-snapshot [--keys TEXT] [--png FILE [--scale S]] [--trace] [--ops]
+    R"(Usage: twocircles-snapshot [--keys TEXT] [--pointer ACTIONS] [--png FILE [--scale S]]
+                           [--trace] [--ops]
 
 Runs the two-circles demonstration without a window, presses the given keys
 one by one, each after the previous one has been fully handled, and writes
@@ -128,6 +200,17 @@ Options:
                 2 8 shrink and grow it, 5 auxiliary lines, 3 hint, 9 start
                 over, 1 quit (asks first: then 1 quits, 9 starts over); any
                 other character up to U+00FF is pressed as itself
+  --pointer ACTIONS
+                a mouse, finger or pen, at logical coordinates X,Y of the
+                640 x 430 screen (x to the right, y down): "press X,Y",
+                "move X,Y", "release", "cancel" and "tap X,Y", separated by
+                spaces. A drag of P′, Q′, circle B's outline or its inside
+                hands out the program's own keys, one per step, until the
+                figure is as near the pointer as its steps and limits allow;
+                a tap on 終了＝１, 最初へ＝９, 助言＝３, 補助線＝５ or, at the
+                quit prompt, Ｙ＝１, はじめに＝９ presses that key.
+                --keys and --pointer may be given more than once: the keys
+                and the actions are carried out in the order given
   --png FILE    write the screen after the last key as a PNG picture
   --scale S     device scale of the picture, any number from 1 to 16
                 (default 1: 640 x 430 pixels; a window W pixels wide has
@@ -154,4 +237,8 @@ Examples:
       the figure state after each of four arrow keys
   twocircles-snapshot --keys 19 --ops
       the quit prompt, then start over, with every screen operation
+  twocircles-snapshot --pointer 'press 492,143 move 520,220 release' --trace
+      P′ dragged to the right of circle B: the arrow keys that took it there
+  twocircles-snapshot --pointer 'tap 430,40' --keys 3 --png lines.png
+      a tap on 補助線＝５, then the hint
 )";

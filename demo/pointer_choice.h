@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "figure_state.h"
+#include "menu_commands.h"
+
+// What a pointer gesture asks of the figure, worked out from the state
+// alone: a press takes hold of P', Q', circle B's outline, the inside of
+// circle B or one of the printed commands; a drag hands out the movement
+// key that brings the figure strictly nearer to where the pointer asks.
+// Positions and distances are logical units of the 640 x 430 screen.
+
+enum class Hold { nothing, pPrime, qPrime, outline, inside, word };
+
+struct PointerHit {
+    Hold hold = Hold::nothing;
+    char key = 0;  // the key a word stands for
+};
+
+// A press this near P' or Q' takes hold of the nearer of the two.
+inline constexpr double kPointReach = 24;
+// A press this near circle B's outline takes hold of it.
+inline constexpr double kOutlineReach = 12;
+// A press and release that moves less than this is a tap.
+inline constexpr double kTapSlop = 6;
+
+// The text cells a word of the screen's texts occupies, and its key.
+struct WordArea {
+    double left, top, right, bottom;  // right and bottom exclusive
+    char key;
+};
+
+// The words that can be tapped: those of the third instruction line in the
+// key loop, only the two answers while the quit prompt waits, none after
+// the end.
+std::vector<WordArea> wordAreas(DemoMode mode);
+
+PointerHit hitTest(const FigureState& s, DemoMode mode, double x, double y);
+
+// A drag as the choice sees it.
+struct Drag {
+    Hold hold = Hold::nothing;
+    double x = 0, y = 0;  // the pointer now
+    // Inside circle B: the pointer's x when B's centre was at fromBX; the
+    // centre follows the pointer's horizontal movement since then.
+    double fromX = 0, fromBX = 0;
+};
+
+// The key among the two the hold moves by (→ ←, ↓ ↑, 8 2 or 6 4) that,
+// applied with the movement rules to a copy of the state, brings the figure
+// strictly nearer to where the drag asks; 0 when neither does. So a drag
+// against a limit, where the rules undo the step, stops instead of shaking.
+char dragKey(const FigureState& s, const Drag& drag);

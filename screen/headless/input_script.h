@@ -1,0 +1,36 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "pointer_input.h"
+
+// One thing a pointer does, at logical coordinates where it has a place.
+struct PointerAction {
+    enum class Kind { press, move, release, cancel };
+    Kind kind;
+    double x = 0, y = 0;
+};
+
+using ScriptInput = std::variant<std::string, PointerAction>;
+
+// Keys and pointer actions in the order given, handed out as a host with
+// a real pointer would: one key each time the program asks for the next.
+// The keys a gesture hands out (a drag's steps, a tap's key) come first, as
+// long as it has one; then the script goes on with its next key, carrying
+// out the pointer actions before it. So a move in the script lets the
+// figure follow the pointer all the way before the next action.
+class InputScript {
+public:
+    InputScript(std::deque<ScriptInput> inputs, PointerInput& pointer)
+        : inputs_(std::move(inputs)), pointer_(pointer) {}
+
+    // The next key; nothing once the script is done.
+    std::optional<std::string> next();
+
+private:
+    std::deque<ScriptInput> inputs_;
+    PointerInput& pointer_;
+};

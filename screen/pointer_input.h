@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+// A pointer (mouse, finger or pen) as hosts report it to whatever turns its
+// gestures into the program's keys. Positions are logical units of the
+// 640 x 430 screen, x to the right and y downward; the host maps device
+// pixels through its letterbox and scale. One pointer at a time: a second
+// finger, a cancelled touch or the pointer leaving the window is cancel().
+class PointerInput {
+public:
+    virtual ~PointerInput() = default;
+
+    virtual void press(double x, double y) = 0;
+    virtual void move(double x, double y) = 0;
+    virtual void release(double x, double y) = 0;
+    virtual void cancel() = 0;
+
+    // The next key the gesture hands out, "" when it has none now. Hosts
+    // ask only on a poll that follows an empty one, so that each key is
+    // taken once the program has finished with the previous one, and keys
+    // from the keyboard go first.
+    virtual std::string takeKey() = 0;
+    // Whether something under the point can be dragged or tapped, or a
+    // drag is holding something: the host shows the hand cursor then.
+    virtual bool canGrab(double x, double y) const = 0;
+};
