@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "baked_glyphs.h"
-#include "canvas_screen.h"
-#include "screen_op.h"
+#include "redrawing_screen.h"
 
 // What the web host needs from the page around it. The browser's side is
 // in app/web/; tests put a fake in its place.
@@ -44,29 +43,16 @@ public:
 // window wake it at once) keeps an idle page near 0.06 % (0.15 % at 250 ms).
 //
 // When the window calls for another scale, the host draws the picture anew
-// at that scale: it keeps the operations since the last clearScreen() and
-// replays them onto a fresh canvas, which gives the very pixels a run at
-// that scale would have. Past kMaxKeptOperations (some 800 keys without a
-// restart; replaying them at scale 4 takes about half a second) it stops
-// keeping them until the next clearScreen() and stays at its scale: the
-// page then only stretches the picture.
-class WebHost : public CanvasScreen {
+// at that scale (RedrawingScreen), which gives the very pixels a run at
+// that scale would have. Should its log give up (RedrawLog) it stays at its
+// scale until the next clearScreen(): the page then only stretches the
+// picture.
+class WebHost : public RedrawingScreen {
 public:
     static constexpr int kWaitMilliseconds = 1000;
-    static constexpr std::size_t kMaxKeptOperations = 20000;
 
     // The glyphs must be those of the canvas's scale.
     WebHost(Canvas& canvas, BakedGlyphs& glyphs, WebPage& page);
-
-    void clearScreen() override;
-    void setWindow(float x1, float y1, float x2, float y2) override;
-    void locate(int column, int row) override;
-    void print(std::string_view text, bool lineBreak) override;
-    void line(float x1, float y1, float x2, float y2, int colour) override;
-    void lineTo(float x, float y, int colour) override;
-    void fillBox(float x1, float y1, float x2, float y2, int colour) override;
-    void circle(float cx, float cy, float radius, int colour) override;
-    void symbol(float x, float y, std::string_view text, int colour) override;
 
     std::string inkey() override;
     void end() override;
@@ -81,17 +67,11 @@ public:
     static int bakedScaleFor(int wanted);
 
 private:
-    static std::vector<ScreenOp> windowsOf(std::vector<ScreenOp>& operations);
-    void keep(ScreenOp operation);
     void rescale(int scale);
 
     Canvas& canvas_;
     BakedGlyphs& glyphs_;
     WebPage& page_;
-    std::vector<ScreenOp> kept_;
-    bool keeping_ = true;
-    float penX_ = 0.0f;
-    float penY_ = 0.0f;
     bool ended_ = false;
     std::vector<std::uint32_t> rgba_;  // the picture shown, RGBA bytes
 };

@@ -282,8 +282,8 @@ TEST(WebHost, StopsRescalingPastItsLimitUntilTheNextClear) {
     BakedGlyphs glyphs(1);
     WebHost host(canvas, glyphs, page);
     host.setWindow(0, 0, 320, 215);
-    for (std::size_t i = 0; i <= WebHost::kMaxKeptOperations; ++i) {
-        host.line(0, 0, 10, 10, 15);
+    for (std::size_t i = 0; i <= RedrawLog::kMaxOperations; ++i) {
+        host.line(0, 0, 10, static_cast<float>(i), 15);
     }
     page.scale = 2;
     host.followPreferredScale();
