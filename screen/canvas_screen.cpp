@@ -86,11 +86,17 @@ void CanvasScreen::fillBox(float x1, float y1, float x2, float y2, int colour) {
         return;
     }
     // Both corners are inclusive: the far one takes its whole pen square.
+    // Near and far are those on the device, which a window whose corners
+    // are given right to left (or bottom to top) mirrors.
     const double reach = canvas_.thickness() - 1;
-    const double left = std::floor(deviceX(std::min(x1, x2)));
-    const double right = std::floor(deviceX(std::max(x1, x2))) + reach;
-    const double top = std::floor(deviceY(std::min(y1, y2)));
-    const double bottom = std::floor(deviceY(std::max(y1, y2))) + reach;
+    const double deviceX1 = std::floor(deviceX(x1));
+    const double deviceX2 = std::floor(deviceX(x2));
+    const double deviceY1 = std::floor(deviceY(y1));
+    const double deviceY2 = std::floor(deviceY(y2));
+    const double left = std::min(deviceX1, deviceX2);
+    const double right = std::max(deviceX1, deviceX2) + reach;
+    const double top = std::min(deviceY1, deviceY2);
+    const double bottom = std::max(deviceY1, deviceY2) + reach;
     rasteriser::box(canvas_.graphics(), left, top, right, bottom, paletteIndex(colour));
     changed_ = true;
 }

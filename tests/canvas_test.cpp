@@ -56,6 +56,25 @@ TEST(Canvas, FillBoxTakesCornersInAnyOrderInclusive) {
     }
 }
 
+// A window whose corners run right to left and bottom to top mirrors the
+// picture; a box then still covers both corners' pen squares, as on an
+// upright window mirrored.
+TEST(Canvas, FillBoxInAMirroredWindowIsTheUprightBoxMirrored) {
+    Fixture upright(2), mirrored(2);
+    upright.screen.fillBox(10, 20, 12, 23, 4);
+    mirrored.screen.setWindow(640, 430, 0, 0);
+    // Logical x maps to device x 2 (640 - x), y to 2 (430 - y): the corners
+    // (628, 407) and (630, 410) land on the device pixels of (12, 23) and
+    // (10, 20) upright.
+    mirrored.screen.fillBox(628, 407, 630, 410, 4);
+    int n = 0;
+    for (const auto p : mirrored.canvas.graphics().pixels()) {
+        n += p == 4;
+    }
+    EXPECT_EQ(n, 3 * 4 * 2 * 2);
+    EXPECT_EQ(mirrored.canvas.graphics(), upright.canvas.graphics());
+}
+
 TEST(Canvas, FillBoxCoversWhatIsDrawnOnItsEdges) {
     for (const double scale : {1.0, 1.5, 2.0, 3.0}) {
         Fixture f(scale);
