@@ -1,5 +1,7 @@
 #include "utf8.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -63,4 +65,62 @@ bool isValidUtf8(std::string_view text) {
         i += length;
     }
     return true;
+}
+
+std::string encodeUtf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+std::string quotedForMessage(std::string_view text) {
+    std::string out = "'";
+    const auto escape = [&](unsigned value) {
+        char code[8];
+        std::snprintf(code, sizeof code, "\\x%02X", value);
+        out += code;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c;
+        const std::size_t length = sequenceAt(text, i, c);
+        if (length == 0) {
+            escape(static_cast<unsigned char>(text[i]));
+            i += 1;
+            continue;
+        }
+        if (c == '\\' || c == '\'') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            escape(c);
+        } else if (c >= 0x80 && c < 0xA0) {
+            // C1 controls: a terminal reads U+009B as the start of a command.
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned>(c));
+            out += code;
+        } else {
+            out.append(text.substr(i, length));
+        }
+        i += length;
+    }
+    out += '\'';
+    return out;
 }

@@ -4,6 +4,7 @@
 
 #include "canvas.h"
 #include "freetype_glyphs.h"
+#include "program_characters.h"
 #include "scripted_screen.h"
 #include "test_glyphs.h"
 
@@ -104,7 +105,17 @@ TEST(Glyphs, FontGlyphsAreMonochromeAndFitTheirCell) {
 }
 
 TEST(Glyphs, AMissingFontFileIsReported) {
-    EXPECT_THROW(FreeTypeGlyphs("/nonexistent/font.ttf", 1), std::runtime_error);
+    EXPECT_THROW(FreeTypeGlyphs("/nonexistent/font.ttf", 1), FontError);
+}
+
+TEST(Glyphs, TheFontMustHaveEveryRequiredCharacter) {
+    EXPECT_NO_THROW(FreeTypeGlyphs(TWOCIRCLES_TEST_FONT, 1, kProgramCharacters));
+    try {
+        FreeTypeGlyphs(TWOCIRCLES_TEST_FONT, 1, U"Ａ\U0010FFFD");
+        FAIL() << "a character the font lacks was not reported";
+    } catch (const FontError& error) {
+        EXPECT_NE(std::string(error.what()).find("U+10FFFD"), std::string::npos) << error.what();
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "demonstration.h"
 #include "font_locator.h"
 #include "freetype_glyphs.h"
+#include "program_characters.h"
 #include "sdl_host.h"
 #include "sdl_window.h"
 
@@ -32,7 +33,7 @@ int main() {
     // fontconfig takes some 10 ms to read its configuration: looked up on a
     // thread while SDL opens the window, the font costs the start no time.
     // A missing font is still the error reported, the one to fix first.
-    auto lookup = std::async(std::launch::async, findJapaneseFont);
+    auto lookup = std::async(std::launch::async, findJapaneseFont, kProgramCharacters);
     std::optional<SdlWindow> window;
     std::optional<WindowError> windowError;
     try {
@@ -53,7 +54,7 @@ int main() {
 
     try {
         Canvas canvas(window->scale());
-        FreeTypeGlyphs glyphs(font, canvas.scale());
+        FreeTypeGlyphs glyphs(font, canvas.scale(), kProgramCharacters);
         SdlHost host(canvas, glyphs, *window);
         Demonstration(host).run();
     } catch (const std::exception& error) {

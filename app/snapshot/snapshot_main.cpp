@@ -14,6 +14,7 @@
 #include "input_script.h"
 #include "png_file.h"
 #include "pointer_gestures.h"
+#include "program_characters.h"
 #include "recording_screen.h"
 #include "scripted_screen.h"
 #include "snapshot_options.h"
@@ -32,13 +33,13 @@ std::unique_ptr<GlyphSource> glyphsFor(const SnapshotOptions& options, std::stri
     if (options.pngFile.empty()) {
         return std::make_unique<BlankGlyphs>(options.scale);
     }
-    const std::string font = findJapaneseFont();
+    const std::string font = findJapaneseFont(kProgramCharacters);
     if (font.empty()) {
         error = kNoFontMessage;
         return nullptr;
     }
     try {
-        return std::make_unique<FreeTypeGlyphs>(font, options.scale);
+        return std::make_unique<FreeTypeGlyphs>(font, options.scale, kProgramCharacters);
     } catch (const std::runtime_error& e) {
         error = e.what();
         return nullptr;

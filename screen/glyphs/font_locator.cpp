@@ -1,6 +1,7 @@
 #include "font_locator.h"
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +15,9 @@ struct PatternDeleter {
 };
 struct FontSetDeleter {
     void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+};
+struct CharSetDeleter {
+    void operator()(FcCharSet* s) const { FcCharSetDestroy(s); }
 };
 struct ObjectSetDeleter {
     void operator()(FcObjectSet* s) const { FcObjectSetDestroy(s); }
@@ -36,24 +40,42 @@ std::vector<std::string> filesMatching(FcPattern* pattern) {
     return files;
 }
 
-}  // namespace
-
-std::string findJapaneseFont() {
-    if (const char* pinned = std::getenv("TWOCIRCLES_FONT"); pinned && *pinned) {
-        return pinned;
-    }
+// What fontconfig knows, asked once; FcFini then frees all of it, so that
+// nothing of fontconfig stays for the rest of the run.
+std::string askFontconfig(std::u32string_view characters) {
     if (!FcInit()) {
         return {};
     }
-    std::unique_ptr<FcPattern, PatternDeleter> family(
-        FcNameParse(reinterpret_cast<const FcChar8*>("IPAGothic")));
-    if (auto files = filesMatching(family.get()); !files.empty()) {
-        return files.front();
+    std::string found;
+    {
+        std::unique_ptr<FcCharSet, CharSetDeleter> charset(FcCharSetCreate());
+        for (const char32_t c : characters) {
+            FcCharSetAddChar(charset.get(), c);
+        }
+        for (const char* query : {"IPAGothic", ":lang=ja"}) {
+            std::unique_ptr<FcPattern, PatternDeleter> pattern(
+                FcNameParse(reinterpret_cast<const FcChar8*>(query)));
+            FcPatternAddCharSet(pattern.get(), FC_CHARSET, charset.get());
+            if (auto files = filesMatching(pattern.get()); !files.empty()) {
+                found = files.front();
+                break;
+            }
+        }
     }
-    std::unique_ptr<FcPattern, PatternDeleter> japanese(
-        FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja")));
-    if (auto files = filesMatching(japanese.get()); !files.empty()) {
-        return files.front();
+    FcFini();
+    return found;
+}
+
+}  // namespace
+
+std::string findJapaneseFont(std::u32string_view characters) {
+    if (const char* pinned = std::getenv("TWOCIRCLES_FONT"); pinned && *pinned) {
+        return pinned;
     }
-    return {};
+    // Where the package is installed, fontconfig's 10 ms of reading its
+    // configuration (and its memory) can be saved.
+    if (struct stat status{}; stat(kPackagedFont, &status) == 0 && S_ISREG(status.st_mode)) {
+        return kPackagedFont;
+    }
+    return askFontconfig(characters);
 }

@@ -4,13 +4,23 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <stdexcept>
 
+#include "utf8.h"
+
+// FreeType reads the font through a stream of its own, with pread on the
+// open file: only the tables and outlines it uses are read, into its own
+// small buffers, where mapping the whole file (IPAGothic's is 6 MB) would
+// bring in every page it touches and slurping it would copy it all.
 struct FreeTypeGlyphs::Library {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
+    explicit Library(const std::string& path) : file(path) {}
     ~Library() {
         if (face) {
             FT_Done_Face(face);
@@ -19,9 +29,46 @@ struct FreeTypeGlyphs::Library {
             FT_Done_FreeType(library);
         }
     }
+    FontFile file;
+    FT_StreamRec stream{};
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
 };
 
 namespace {
+
+// FreeType's read call; a count of 0 asks only whether the offset can be
+// reached (0 for yes).
+unsigned long readFont(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                       unsigned long count) {
+    if (count == 0) {
+        return offset > stream->size ? 1 : 0;
+    }
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t n = pread(static_cast<int>(stream->descriptor.value), buffer + done,
+                                count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<unsigned long>(n);
+    }
+    return done;
+}
+
+// The descriptor belongs to FontFile.
+void keepFont(FT_Stream) {}
+
+std::string missingGlyphMessage(const std::string& path, char32_t c) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    return "the font file " + quotedForMessage(path) + " has no glyph for " +
+           quotedForMessage(encodeUtf8(c)) + " (" + code +
+           "); install IPAGothic with: sudo apt-get install " + kFontPackage;
+}
 
 // The baseline sits at the typographic ascender, which keeps the glyphs of
 // Japanese fonts inside their square cell.
@@ -33,17 +80,39 @@ int baselineOf(FT_Face face, int cellHeight) {
 
 }  // namespace
 
-FreeTypeGlyphs::FreeTypeGlyphs(const std::string& fontFile, double scale)
-    : freetype_(std::make_unique<Library>()), scale_(scale), cellHeight_(glyphCellHeight(scale)) {
+FreeTypeGlyphs::FreeTypeGlyphs(const std::string& fontFile, double scale,
+                               std::u32string_view required)
+    : freetype_(std::make_unique<Library>(fontFile)),
+      scale_(scale),
+      cellHeight_(glyphCellHeight(scale)) {
     if (FT_Init_FreeType(&freetype_->library) != 0) {
-        throw std::runtime_error("FreeType could not be initialised");
+        throw FontError("FreeType could not be initialised");
     }
-    if (FT_New_Face(freetype_->library, fontFile.c_str(), 0, &freetype_->face) != 0 ||
+    FT_StreamRec& stream = freetype_->stream;
+    stream.size = freetype_->file.size();
+    stream.descriptor.value = freetype_->file.descriptor();
+    stream.read = readFont;
+    stream.close = keepFont;
+    FT_Open_Args open{};
+    open.flags = FT_OPEN_STREAM;
+    open.stream = &stream;
+    if (FT_Open_Face(freetype_->library, &open, 0, &freetype_->face) != 0 ||
         !FT_IS_SCALABLE(freetype_->face)) {
-        throw std::runtime_error("cannot read the font file " + fontFile);
+        throw FontError("cannot read the font file " + quotedForMessage(fontFile));
     }
     if (FT_Set_Pixel_Sizes(freetype_->face, 0, static_cast<FT_UInt>(cellHeight_)) != 0) {
-        throw std::runtime_error("the font " + fontFile + " cannot be sized");
+        throw FontError("the font " + quotedForMessage(fontFile) + " cannot be sized");
+    }
+    // Name a missing character that shows, where there is one.
+    std::optional<char32_t> missing;
+    for (const char32_t c : required) {
+        if (FT_Get_Char_Index(freetype_->face, c) == 0 &&
+            (!missing || *missing == U' ' || *missing == U'　')) {
+            missing = c;
+        }
+    }
+    if (missing) {
+        throw FontError(missingGlyphMessage(fontFile, *missing));
     }
     baseline_ = baselineOf(freetype_->face, cellHeight_);
 }

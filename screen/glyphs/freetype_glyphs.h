@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
+#include "font_file.h"
 #include "glyph_source.h"
 
 // Glyphs rendered from a font file with FreeType, monochrome (so that a glyph
@@ -14,8 +16,10 @@
 // scale, and cached per character.
 class FreeTypeGlyphs : public GlyphSource {
 public:
-    // Throws std::runtime_error when the font cannot be opened.
-    FreeTypeGlyphs(const std::string& fontFile, double scale);
+    // Opens the font, which must be a regular file and have a glyph for
+    // every character of `required`. Throws FontError with the one line to
+    // show when it cannot be used.
+    FreeTypeGlyphs(const std::string& fontFile, double scale, std::u32string_view required = {});
     ~FreeTypeGlyphs() override;
 
     const GlyphMask& glyph(char32_t character, int columns) override;

@@ -17,7 +17,7 @@ int main() {
     try {
         SdlWindow window("key_echo");
         Canvas canvas(window.scale());
-        FreeTypeGlyphs glyphs(findJapaneseFont(), canvas.scale());
+        FreeTypeGlyphs glyphs(findJapaneseFont({}), canvas.scale());
         SdlHost host(canvas, glyphs, window);
         host.print("key_echo: q quits", true);
         bool ready = false;
