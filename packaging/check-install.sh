@@ -44,7 +44,7 @@ xmllint --noout "$svg" || fail "the icon $icon.svg is not well-formed XML"
 
 for page in "$root"/usr/share/man/man1/*.1.gz; do
     name=$(basename "$page" .1.gz)
-    warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1)
+    warnings=$(zcat "$page" | groff -k -man -Tutf8 -ww -z 2>&1)
     [[ -z $warnings ]] || fail "groff warns about the man page of $name: $warnings"
     man -l "$page" >/dev/null || fail "man cannot show the man page of $name"
     whatis=$(lexgrog "$page") || fail "the man page of $name has no NAME line for whatis"

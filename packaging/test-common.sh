@@ -17,7 +17,8 @@ expected_files() {
     sed 's|^|/usr/|' "$(dirname "${BASH_SOURCE[0]}")/installed-files.txt" | LC_ALL=C sort
 }
 
-# Man page text as a terminal shows it, without bold or underline.
+# Man page text as a terminal shows it, without bold or underline: UTF-8
+# read as man does, and lines wide enough that no tag line is wrapped.
 render_man() {
-    zcat "$1" | groff -man -Tutf8 -P-cbou
+    zcat "$1" | groff -k -man -Tutf8 -rLL=200n -P-cbou
 }
