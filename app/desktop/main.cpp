@@ -10,6 +10,7 @@
 #include "demonstration.h"
 #include "font_locator.h"
 #include "freetype_glyphs.h"
+#include "pointer_gestures.h"
 #include "program_characters.h"
 #include "sdl_host.h"
 #include "sdl_window.h"
@@ -56,7 +57,10 @@ int main() {
         Canvas canvas(window->scale());
         FreeTypeGlyphs glyphs(font, canvas.scale(), kProgramCharacters);
         SdlHost host(canvas, glyphs, *window);
-        Demonstration(host).run();
+        Demonstration demonstration(host);
+        PointerGestures gestures(demonstration);
+        host.setPointerInput(&gestures);
+        demonstration.run();
     } catch (const std::exception& error) {
         return fail(error.what(), true, window->window());
     }

@@ -10,6 +10,12 @@ constexpr int kIdleWaitMs = 50;
 
 std::string SdlHost::inkey() {
     drainEvents();
+    if (keys_.empty() && emptyPolls_ > 0 && !closed_ && !ended_) {
+        if (std::string key = pointer_.takeKey(); !key.empty()) {
+            emptyPolls_ = 0;
+            return key;
+        }
+    }
     if (keys_.empty() && !closed_ && !ended_) {
         presentIfStale();
         if (emptyPolls_ > 0) {
@@ -44,6 +50,9 @@ void SdlHost::drainEvents() {
 }
 
 void SdlHost::handle(const SDL_Event& event) {
+    if (pointer_.handle(event)) {
+        return;
+    }
     switch (event.type) {
         case SDL_QUIT:
             closed_ = true;

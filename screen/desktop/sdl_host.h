@@ -9,6 +9,8 @@
 #include <string>
 
 #include "canvas_screen.h"
+#include "pointer_input.h"
+#include "sdl_pointer.h"
 #include "sdl_window.h"
 
 // The desktop host: draws on a Canvas shown in an SdlWindow and takes its
@@ -23,6 +25,10 @@ public:
     SdlHost(Canvas& canvas, GlyphSource& glyphs, SdlWindow& window)
         : CanvasScreen(canvas, glyphs), window_(window) {}
 
+    // Where the mouse, touch and pen gestures go; their keys come after the
+    // keyboard's, each on a poll that follows an empty one.
+    void setPointerInput(PointerInput* input) { pointer_.setInput(input); }
+
     std::string inkey() override;
     void end() override { ended_ = true; }
     bool pumpEvents() override;
@@ -33,6 +39,7 @@ private:
     void presentIfStale();
 
     SdlWindow& window_;
+    SdlPointer pointer_{window_};
     std::deque<std::string> keys_;
     int emptyPolls_ = 0;
     bool repaint_ = true;

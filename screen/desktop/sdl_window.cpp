@@ -196,15 +196,7 @@ void SdlWindow::present(const Canvas& canvas, bool canvasChanged) {
     int outputWidth = width;
     int outputHeight = height;
     SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-    SDL_Rect target{0, 0, outputWidth, outputHeight};
-    if (std::int64_t{outputWidth} * height <= std::int64_t{outputHeight} * width) {
-        target.h = static_cast<int>(std::lround(static_cast<double>(height) * outputWidth / width));
-        target.y = (outputHeight - target.h) / 2;
-    } else {
-        target.w =
-            static_cast<int>(std::lround(static_cast<double>(width) * outputHeight / height));
-        target.x = (outputWidth - target.w) / 2;
-    }
+    const SDL_Rect target = pictureArea(outputWidth, outputHeight);
     // Black bars where the picture leaves room; a picture that fills the
     // window covers whatever was there.
     if (target.w != outputWidth || target.h != outputHeight) {
@@ -215,6 +207,38 @@ void SdlWindow::present(const Canvas& canvas, bool canvasChanged) {
     }
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     SDL_RenderPresent(renderer_);
+}
+
+SDL_Rect SdlWindow::pictureArea(int outputWidth, int outputHeight) const {
+    const int width = textureWidth_;
+    const int height = textureHeight_;
+    SDL_Rect target{0, 0, outputWidth, outputHeight};
+    if (std::int64_t{outputWidth} * height <= std::int64_t{outputHeight} * width) {
+        target.h = static_cast<int>(std::lround(static_cast<double>(height) * outputWidth / width));
+        target.y = (outputHeight - target.h) / 2;
+    } else {
+        target.w =
+            static_cast<int>(std::lround(static_cast<double>(width) * outputHeight / height));
+        target.x = (outputWidth - target.w) / 2;
+    }
+    return target;
+}
+
+bool SdlWindow::logicalPoint(double windowX, double windowY, double& x, double& y) const {
+    int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    if (textureWidth_ == 0 || windowWidth <= 0 || windowHeight <= 0 ||
+        SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
+        return false;  // nothing shown yet
+    }
+    const SDL_Rect picture = pictureArea(outputWidth, outputHeight);
+    // Window coordinates to output pixels (they differ on high-density
+    // screens), then from the picture's place to logical units.
+    const double pixelX = windowX * outputWidth / windowWidth;
+    const double pixelY = windowY * outputHeight / windowHeight;
+    x = (pixelX - picture.x) * Canvas::kLogicalWidth / picture.w;
+    y = (pixelY - picture.y) * Canvas::kLogicalHeight / picture.h;
+    return true;
 }
 
 void SdlWindow::toggleFullscreen() {

@@ -38,12 +38,18 @@ public:
     // Uploads it first when it changed since the last call.
     void present(const Canvas& canvas, bool canvasChanged);
     void toggleFullscreen();
+    // The point of the 640 x 430 logical screen shown at a point of the
+    // window, in window coordinates as mouse events give them; false before
+    // the first frame.
+    bool logicalPoint(double windowX, double windowY, double& x, double& y) const;
 
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
 
 private:
     void close();
+    // Where present() puts the picture, in output pixels.
+    SDL_Rect pictureArea(int outputWidth, int outputHeight) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
