@@ -79,7 +79,7 @@ done
 mkdir "$work/dir"
 "$tool" --png "$work/dir" 2>"$work/err"
 [[ $? == 2 && $(wc -l <"$work/err") == 1 ]] || fail "a directory as the picture file"
-leftovers=$(find "$work" -name '*.png.*' -o -name 'dir.*')
+leftovers=$(find "$work" -name '.twocircles-*')
 [[ -z $leftovers ]] || fail "temporary files left behind: $leftovers"
 "$tool" >/dev/null 2>&1
 [[ $? == 2 ]] || fail "no task at all is a bad use"

@@ -1,84 +1,209 @@
 #include "png_file.h"
 
+#include <fcntl.h>
 #include <png.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csetjmp>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "palette.h"
+#include "utf8.h"
+
 namespace {
 
-bool writePng(std::FILE* file, const Canvas& canvas) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+// The temporary file's name where a signal handler can reach it: written
+// before the handlers go in, read by them with nothing but unlink.
+char gTemporary[8192];
+volatile std::sig_atomic_t gArmed = 0;
+
+constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
+
+extern "C" void removeTemporaryAndDie(int signal) {
+    if (gArmed) {
+        unlink(gTemporary);
+        gArmed = 0;
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void arm(const std::string& temporary) {
+    std::memcpy(gTemporary, temporary.c_str(), temporary.size() + 1);
+    gArmed = 1;
+    for (const int signal : kCleanedSignals) {
+        struct sigaction action {};
+        // A signal the caller ignores (nohup, a shell's trap '') stays ignored.
+        if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) {
+            action.sa_handler = removeTemporaryAndDie;
+            sigemptyset(&action.sa_mask);
+            action.sa_flags = 0;
+            sigaction(signal, &action, nullptr);
+        }
+    }
+}
+
+// The folder of `path`, with its slash, where the temporary goes so that
+// the rename stays on one file system.
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Where libpng writes: straight to the descriptor, keeping the reason of
+// a failure for the one message.
+struct Output {
+    int descriptor;
+    int error = 0;
+};
+
+extern "C" void writeBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<Output*>(png_get_io_ptr(png));
+    while (length > 0) {
+        const ssize_t n = write(out->descriptor, data, length);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            out->error = n < 0 ? errno : ENOSPC;
+            png_error(png, "write");
+        }
+        data += n;
+        length -= static_cast<png_size_t>(n);
+    }
+}
+
+extern "C" void flushNothing(png_structp) {}
+
+// libpng's own messages would make a second line: errors jump back to
+// writePng, which reports them once; warnings say nothing the user needs.
+extern "C" void jumpBack(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+extern "C" void ignoreWarning(png_structp, png_const_charp) {}
+
+// Returns 0, or the errno of the failure (ENOMEM when libpng ran out).
+int writePng(int descriptor, const Canvas& canvas) {
+    Output out{descriptor};
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpBack, ignoreWarning);
     if (!png) {
-        return false;
+        return ENOMEM;
     }
     png_infop info = png_create_info_struct(png);
-    std::vector<std::uint32_t> rgb;
-    canvas.composeRgb(rgb);
+    // One row of RGB at a time: the picture is never held a second time.
     std::vector<png_byte> row(static_cast<std::size_t>(canvas.width()) * 3);
-    // libpng reports write errors by jumping back here.
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, info ? &info : nullptr);
-        return false;
+        return out.error ? out.error : ENOMEM;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &out, writeBytes, flushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width()),
                  static_cast<png_uint_32>(canvas.height()), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
+    const std::uint8_t* back = canvas.graphics().pixels().data();
+    const std::uint8_t* front = canvas.text().pixels().data();
+    const int width = canvas.width();
     for (int y = 0; y < canvas.height(); ++y) {
-        for (int x = 0; x < canvas.width(); ++x) {
-            const std::uint32_t c = rgb[static_cast<std::size_t>(y) * canvas.width() + x];
-            row[3 * x] = static_cast<png_byte>(c >> 16);
-            row[3 * x + 1] = static_cast<png_byte>(c >> 8);
-            row[3 * x + 2] = static_cast<png_byte>(c);
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t shown = front[x] == Canvas::kTransparent ? back[x] : front[x];
+            const Rgb c = kPalette[shown & 0x0F];
+            row[3 * x] = c.r;
+            row[3 * x + 1] = c.g;
+            row[3 * x + 2] = c.b;
         }
         png_write_row(png, row.data());
+        back += width;
+        front += width;
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return true;
+    return 0;
 }
 
 }  // namespace
 
 PendingPng::PendingPng(std::string path) : path_(std::move(path)) {
-    temporary_ = path_ + ".XXXXXX";
-    descriptor_ = mkstemp(temporary_.data());
+    // Replacing a device node or a FIFO by a picture would be wrong (and,
+    // as root, /dev/null would be gone): only a regular file, or a link to
+    // one, or a name not taken yet.
+    struct stat status {};
+    if (lstat(path_.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        struct stat target {};
+        const bool link = S_ISLNK(status.st_mode);
+        if (!link || (stat(path_.c_str(), &target) == 0 && !S_ISREG(target.st_mode))) {
+            error_ = "cannot write " + quotedForMessage(path_) + ": it is " +
+                     (S_ISDIR(link ? target.st_mode : status.st_mode) ? "a folder"
+                                                                      : "not a regular file");
+            return;
+        }
+    }
+    // A short name, so that any name the folder takes can have its
+    // temporary beside it.
+    temporary_ = folderOf(path_) + ".twocircles-XXXXXX";
+    if (temporary_.size() >= sizeof gTemporary) {
+        error_ = "cannot write " + quotedForMessage(path_) + ": " + std::strerror(ENAMETOOLONG);
+        return;
+    }
+    descriptor_ = mkostemp(temporary_.data(), O_CLOEXEC);
     if (descriptor_ < 0) {
-        error_ = "cannot write " + path_ + ": " + std::strerror(errno);
+        error_ = "cannot write " + quotedForMessage(path_) + ": " + std::strerror(errno);
+        return;
+    }
+    arm(temporary_);
+    // mkstemp makes the file private; a picture is for everyone to read.
+    // Set on the descriptor, so that no other file can take the mode.
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(descriptor_, 0666 & ~mask) != 0) {
+        fail(errno);
     }
 }
 
 PendingPng::~PendingPng() {
+    discard();
+}
+
+void PendingPng::discard() {
     if (descriptor_ >= 0) {
         close(descriptor_);
+        descriptor_ = -1;
+    }
+    if (gArmed) {
         unlink(temporary_.c_str());
+        gArmed = 0;
     }
 }
 
+void PendingPng::fail(int error) {
+    error_ = "cannot write " + quotedForMessage(path_) + ": " + std::strerror(error);
+    discard();
+}
+
 bool PendingPng::commit(const Canvas& canvas) {
-    std::FILE* file = fdopen(descriptor_, "wb");
-    if (!file) {
-        error_ = "cannot write " + path_ + ": " + std::strerror(errno);
+    if (descriptor_ < 0) {
         return false;
     }
+    if (const int error = writePng(descriptor_, canvas)) {
+        fail(error);
+        return false;
+    }
+    const int descriptor = descriptor_;
     descriptor_ = -1;
-    const bool written = writePng(file, canvas);
-    const bool closed = std::fclose(file) == 0;
-    // mkstemp makes the file private; a picture is for everyone to read.
-    const mode_t mask = umask(0);
-    umask(mask);
-    chmod(temporary_.c_str(), 0666 & ~mask);
-    if (!written || !closed || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-        error_ = "cannot write " + path_ + ": " + std::strerror(errno);
-        unlink(temporary_.c_str());
+    if (close(descriptor) != 0) {
+        fail(errno);
         return false;
     }
+    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+        fail(errno);
+        return false;
+    }
+    gArmed = 0;
     return true;
 }

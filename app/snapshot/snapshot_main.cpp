@@ -5,6 +5,7 @@
 #include <deque>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 
@@ -12,6 +13,7 @@
 #include "font_locator.h"
 #include "freetype_glyphs.h"
 #include "input_script.h"
+#include "keys_file.h"
 #include "png_file.h"
 #include "pointer_gestures.h"
 #include "program_characters.h"
@@ -23,6 +25,7 @@
 namespace {
 
 constexpr int kBadUse = 2;
+constexpr int kFailed = 1;
 
 int fail(const std::string& message) {
     std::cerr << "twocircles-snapshot: " << message << '\n';
@@ -48,15 +51,17 @@ std::unique_ptr<GlyphSource> glyphsFor(const SnapshotOptions& options, std::stri
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const ParsedOptions parsed = parseSnapshotOptions({argv + 1, argv + argc});
-    if (!parsed.error.empty()) {
-        return fail(parsed.error);
-    }
-    const SnapshotOptions& options = parsed.options;
-    if (options.help) {
-        std::cout << kSnapshotHelp;
-        return 0;
+int run(const SnapshotOptions& options) {
+    std::deque<KeysFile> files;
+    std::deque<KeySource> sources;
+    for (const ScriptStep& step : options.steps) {
+        if (const auto* path = std::get_if<std::string>(&step.what)) {
+            KeysFile& file = files.emplace_back(*path);
+            if (!file.error().empty()) {
+                return fail(file.error());
+            }
+            sources.emplace_back([&file] { return file.next(); });
+        }
     }
 
     std::optional<PendingPng> png;
@@ -78,7 +83,7 @@ int main(int argc, char** argv) {
     Demonstration demonstration(recorder);
 
     PointerGestures gestures(demonstration);
-    InputScript script(scriptOf(options), gestures);
+    InputScript script(scriptOf(options, std::move(sources)), gestures);
     std::optional<std::string> pressed;  // the key whose step is reported next
     bool started = false;
     const auto line = [&](std::optional<unsigned char> key) {
@@ -111,8 +116,33 @@ int main(int argc, char** argv) {
     if (!std::cout) {
         return fail("cannot write the trace to standard output");
     }
+    for (const KeysFile& file : files) {
+        if (!file.error().empty()) {
+            return fail(file.error());
+        }
+    }
     if (png && !png->commit(canvas)) {
         return fail(png->error());
     }
     return 0;
+}
+
+int main(int argc, char** argv) {
+    // Whatever runs out of memory (the planes at a large scale, a trace
+    // line), the run ends with one line, and the destructors on the way
+    // out remove an unfinished picture.
+    try {
+        const ParsedOptions parsed = parseSnapshotOptions({argv + 1, argv + argc});
+        if (!parsed.error.empty()) {
+            return fail(parsed.error);
+        }
+        if (parsed.options.help) {
+            std::cout << kSnapshotHelp;
+            return 0;
+        }
+        return run(parsed.options);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "twocircles-snapshot: out of memory\n";
+        return kFailed;
+    }
 }

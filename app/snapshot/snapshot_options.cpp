@@ -55,38 +55,49 @@ bool parseCoordinate(std::string_view text, double& value) {
 
 }  // namespace
 
-bool parseKeys(const std::string& text, std::vector<std::string>& keys, std::string& error) {
+bool keyFor(char32_t c, char& key, std::string& error) {
+    if (const char arrow = arrowCode(c)) {
+        key = arrow;
+    } else if (c <= 0xFF) {
+        key = static_cast<char>(c);
+    } else {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+        error = std::string("no key types the character ") + code +
+                "; use single-byte characters and the arrows → ← ↑ ↓";
+        return false;
+    }
+    return true;
+}
+
+bool parseKeys(const std::string& text, std::string& keys, std::string& error) {
     if (!isValidUtf8(text)) {
         error = "--keys: the key text is not valid UTF-8";
         return false;
     }
     for (const char32_t c : decodeUtf8(text)) {
-        if (const char arrow = arrowCode(c)) {
-            keys.emplace_back(1, arrow);
-        } else if (c <= 0xFF) {
-            keys.emplace_back(1, static_cast<char>(c));
-        } else {
-            char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-            error = std::string("--keys: no key types the character ") + code +
-                    "; use single-byte characters and the arrows → ← ↑ ↓";
+        char key;
+        if (!keyFor(c, key, error)) {
+            error = "--keys: " + error;
             return false;
         }
+        keys += key;
     }
     return true;
 }
 
-bool parsePointer(const std::string& text, std::size_t afterKeys, std::vector<PointerStep>& steps,
+bool parsePointer(const std::string& text, std::size_t afterKeys, std::vector<ScriptStep>& steps,
                   std::string& error) {
     using Kind = PointerAction::Kind;
     std::istringstream words(text);
     std::string verb;
     double x = 0, y = 0;  // where the pointer is: a release happens there
-    const auto add = [&](Kind kind) { steps.push_back({afterKeys, {kind, x, y}}); };
+    const auto add = [&](Kind kind) { steps.push_back({afterKeys, PointerAction{kind, x, y}}); };
     while (words >> verb) {
         const bool placed = verb == "press" || verb == "move" || verb == "tap";
         if (!placed && verb != "release" && verb != "cancel") {
-            error = "--pointer: '" + verb + "' is not press, move, release, cancel or tap";
+            error = "--pointer: " + quotedForMessage(verb) +
+                    " is not press, move, release, cancel or tap";
             return false;
         }
         if (placed) {
@@ -116,17 +127,31 @@ bool parsePointer(const std::string& text, std::size_t afterKeys, std::vector<Po
     return true;
 }
 
-std::deque<ScriptInput> scriptOf(const SnapshotOptions& options) {
+std::deque<ScriptInput> scriptOf(const SnapshotOptions& options, std::deque<KeySource> files) {
     std::deque<ScriptInput> script;
-    auto step = options.pointer.begin();
-    for (std::size_t key = 0; key <= options.keys.size(); ++key) {
-        for (; step != options.pointer.end() && step->afterKeys == key; ++step) {
-            script.emplace_back(step->action);
+    std::size_t placed = 0;  // keys of --keys in the script so far
+    const auto keysUpTo = [&](std::size_t end) {
+        if (end > placed) {
+            script.emplace_back(KeySource(
+                [&keys = options.keys, next = placed, end]() mutable -> std::optional<std::string> {
+                    if (next == end) {
+                        return std::nullopt;
+                    }
+                    return std::string(1, keys[next++]);
+                }));
+            placed = end;
         }
-        if (key < options.keys.size()) {
-            script.emplace_back(options.keys[key]);
+    };
+    for (const ScriptStep& step : options.steps) {
+        keysUpTo(step.afterKeys);
+        if (const auto* action = std::get_if<PointerAction>(&step.what)) {
+            script.emplace_back(*action);
+        } else {
+            script.emplace_back(std::move(files.front()));
+            files.pop_front();
         }
     }
+    keysUpTo(options.keys.size());
     return script;
 }
 
@@ -156,15 +181,25 @@ ParsedOptions parseSnapshotOptions(const std::vector<std::string>& arguments) {
                 return parsed;
             }
         } else if (option == "--pointer") {
-            if (!value(text) || !parsePointer(text, o.keys.size(), o.pointer, parsed.error)) {
+            if (!value(text) || !parsePointer(text, o.keys.size(), o.steps, parsed.error)) {
                 return parsed;
             }
+        } else if (option == "--keys-file") {
+            if (!value(text)) {
+                return parsed;
+            }
+            if (text.empty()) {
+                parsed.error = "--keys-file needs a file name, or - for standard input";
+                return parsed;
+            }
+            o.steps.push_back({o.keys.size(), text});
         } else if (option == "--scale") {
             if (!value(text)) {
                 return parsed;
             }
             if (!parseScale(text, o.scale)) {
-                parsed.error = "--scale: '" + text + "' is not a number from 1 to 16";
+                parsed.error =
+                    "--scale: " + quotedForMessage(text) + " is not a number from 1 to 16";
                 return parsed;
             }
         } else if (option == "--png") {
@@ -176,7 +211,7 @@ ParsedOptions parseSnapshotOptions(const std::vector<std::string>& arguments) {
                 return parsed;
             }
         } else {
-            parsed.error = "unknown option '" + option + "' (see --help)";
+            parsed.error = "unknown option " + quotedForMessage(option) + " (see --help)";
             return parsed;
         }
     }
@@ -187,8 +222,8 @@ ParsedOptions parseSnapshotOptions(const std::vector<std::string>& arguments) {
 }
 
 const char* const kSnapshotHelp =
-    R"(Usage: twocircles-snapshot [--keys TEXT] [--pointer ACTIONS] [--png FILE [--scale S]]
-                           [--trace] [--ops]
+    R"(Usage: twocircles-snapshot [--keys TEXT] [--keys-file FILE] [--pointer ACTIONS]
+                           [--png FILE [--scale S]] [--trace] [--ops]
 
 Runs the two-circles demonstration without a window, presses the given keys
 one by one, each after the previous one has been fully handled, and writes
@@ -200,6 +235,11 @@ Options:
                 2 8 shrink and grow it, 5 auxiliary lines, 3 hint, 9 start
                 over, 1 quit (asks first: then 1 quits, 9 starts over); any
                 other character up to U+00FF is pressed as itself
+  --keys-file FILE
+                the keys to press, read from FILE (- for standard input)
+                as they are needed, so that a script may be of any length;
+                the same characters as --keys, and line breaks, which are
+                not keys
   --pointer ACTIONS
                 a mouse, finger or pen, at logical coordinates X,Y of the
                 640 x 430 screen (x to the right, y down): "press X,Y",
@@ -209,9 +249,14 @@ Options:
                 figure is as near the pointer as its steps and limits allow;
                 a tap on 終了＝１, 最初へ＝９, 助言＝３, 補助線＝５ or, at the
                 quit prompt, Ｙ＝１, はじめに＝９ presses that key.
-                --keys and --pointer may be given more than once: the keys
-                and the actions are carried out in the order given
-  --png FILE    write the screen after the last key as a PNG picture
+                --keys, --keys-file and --pointer may be given more than
+                once: the keys and the actions are carried out in the
+                order given
+  --png FILE    write the screen after the last key as a PNG picture;
+                FILE appears only once the picture is whole (a run that
+                does not finish leaves nothing behind); FILE must be new
+                or a regular file: a symbolic link to a regular file is
+                replaced by the picture, the file it points to untouched
   --scale S     device scale of the picture, any number from 1 to 16
                 (default 1: 640 x 430 pixels; a window W pixels wide has
                 scale W / 640)
@@ -225,8 +270,8 @@ Options:
 Only --png needs a font: IPAGothic, else any Japanese font; the environment
 variable TWOCIRCLES_FONT names a font file to use instead.
 
-Exit status: 0 on success, 2 on a bad argument, a missing font, or a file
-or standard output that cannot be written.
+Exit status: 0 on success; 1 when memory runs out; 2 on a bad argument, a
+missing font, or a file or standard output that cannot be read or written.
 
 Examples:
   twocircles-snapshot --png start.png

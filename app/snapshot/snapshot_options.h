@@ -3,20 +3,22 @@
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "input_script.h"
 
-// A pointer action of --pointer, after the first afterKeys keys of --keys.
-struct PointerStep {
+// A pointer action of --pointer, or the name of a --keys-file, after the
+// first afterKeys keys of --keys.
+struct ScriptStep {
     std::size_t afterKeys;
-    PointerAction action;
+    std::variant<PointerAction, std::string> what;
 };
 
 // What twocircles-snapshot was asked to do.
 struct SnapshotOptions {
-    std::vector<std::string> keys;  // one key string each, in the order pressed
-    std::vector<PointerStep> pointer;
+    std::string keys;  // the keys of --keys, one byte each, in the order pressed
+    std::vector<ScriptStep> steps;
     double scale = 1.0;
     std::string pngFile;  // empty: no picture
     bool trace = false;
@@ -31,19 +33,25 @@ struct ParsedOptions {
 
 ParsedOptions parseSnapshotOptions(const std::vector<std::string>& arguments);
 
-// Turns the text of --keys into key strings, added to `keys`: the arrows
-// stand for the arrow keys' codes, every other character for itself. Fails
+// The key a character of a key text stands for: the arrows for the arrow
+// keys' codes, every other character up to U+00FF for itself; or the end
+// of the message that says why no key types it.
+bool keyFor(char32_t c, char& key, std::string& error);
+
+// Turns the text of --keys into keys, one byte each, added to `keys`. Fails
 // on text that is not UTF-8 and on characters no key produces.
-bool parseKeys(const std::string& text, std::vector<std::string>& keys, std::string& error);
+bool parseKeys(const std::string& text, std::string& keys, std::string& error);
 
 // Turns the text of --pointer into actions, added to `steps` after the
 // keys given so far: "press X,Y", "move X,Y", "release", "cancel" and
 // "tap X,Y" (a press and a release at one point), separated by spaces, at
 // logical coordinates of the 640 x 430 screen.
-bool parsePointer(const std::string& text, std::size_t afterKeys, std::vector<PointerStep>& steps,
+bool parsePointer(const std::string& text, std::size_t afterKeys, std::vector<ScriptStep>& steps,
                   std::string& error);
 
-// The keys and pointer actions in the order they were given.
-std::deque<ScriptInput> scriptOf(const SnapshotOptions& options);
+// The keys, pointer actions and key files in the order they were given;
+// `files` reads the --keys-file steps, in their order. The keys stay in
+// the options, one byte each, and are handed out from there.
+std::deque<ScriptInput> scriptOf(const SnapshotOptions& options, std::deque<KeySource> files);
 
 extern const char* const kSnapshotHelp;

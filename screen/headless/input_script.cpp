@@ -8,6 +8,13 @@ std::optional<std::string> InputScript::next() {
         if (inputs_.empty()) {
             return std::nullopt;
         }
+        if (auto* source = std::get_if<KeySource>(&inputs_.front())) {
+            if (std::optional<std::string> key = (*source)()) {
+                return key;
+            }
+            inputs_.pop_front();
+            continue;
+        }
         ScriptInput input = std::move(inputs_.front());
         inputs_.pop_front();
         if (auto* key = std::get_if<std::string>(&input)) {
