@@ -18,18 +18,18 @@ struct Word {
     std::string_view text;
 };
 
-const std::array<Word, 4> kMenuWords{{
+constexpr std::array<Word, 4> kMenuWords{{
     {kInstructionLines[2], "終了＝１"},
     {kInstructionLines[2], "最初へ＝９"},
     {kInstructionLines[2], "助言＝３"},
     {kInstructionLines[2], "補助線＝５"},
 }};
-const std::array<Word, 2> kPromptWords{{
+constexpr std::array<Word, 2> kPromptWords{{
     {kQuitPrompt, "Ｙ＝１"},
     {kQuitPrompt, "はじめに＝９"},
 }};
 
-bool startsCharacter(char byte) {
+constexpr bool startsCharacter(char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
 }
 
@@ -40,7 +40,7 @@ struct Cell {
     int column, row;
 };
 
-Cell advance(Cell at, std::string_view text) {
+constexpr Cell advance(Cell at, std::string_view text) {
     for (const char byte : text) {
         if (!startsCharacter(byte)) {
             continue;
@@ -56,22 +56,28 @@ Cell advance(Cell at, std::string_view text) {
 
 // Each word ends in the full-width digit of its key: U+FF10 + d, which is
 // EF BC 90+d in UTF-8.
-char keyOf(std::string_view word) {
+constexpr char keyOf(std::string_view word) {
     return static_cast<char>('0' + (static_cast<unsigned char>(word.back()) - 0x90));
 }
 
+// Worked out while compiling, so that the page carries only the numbers.
 template <std::size_t n>
-void addAreas(const std::array<Word, n>& words, std::vector<WordArea>& areas) {
-    for (const Word& word : words) {
-        const std::string_view line = word.line.text;
-        const Cell start =
-            advance({word.line.column, word.line.row}, line.substr(0, line.find(word.text)));
-        const int width = advance({0, 0}, word.text).column;
-        areas.push_back({start.column * text_grid::cellWidth, start.row * text_grid::cellHeight,
-                         (start.column + width) * text_grid::cellWidth,
-                         (start.row + 1) * text_grid::cellHeight, keyOf(word.text)});
+constexpr std::array<WordArea, n> areasOf(const std::array<Word, n>& words) {
+    std::array<WordArea, n> areas{};
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string_view line = words[i].line.text;
+        const Cell start = advance({words[i].line.column, words[i].line.row},
+                                   line.substr(0, line.find(words[i].text)));
+        const int width = advance({0, 0}, words[i].text).column;
+        areas[i] = {start.column * text_grid::cellWidth, start.row * text_grid::cellHeight,
+                    (start.column + width) * text_grid::cellWidth,
+                    (start.row + 1) * text_grid::cellHeight, keyOf(words[i].text)};
     }
+    return areas;
 }
+
+constexpr std::array<WordArea, 4> kMenuAreas = areasOf(kMenuWords);
+constexpr std::array<WordArea, 2> kPromptAreas = areasOf(kPromptWords);
 
 double distance(double x1, double y1, double x2, double y2) {
     return std::hypot(x1 - x2, y1 - y2);
@@ -103,14 +109,16 @@ double gap(const FigureState& s, const Drag& d) {
 
 }  // namespace
 
-std::vector<WordArea> wordAreas(DemoMode mode) {
-    std::vector<WordArea> areas;
-    if (mode == DemoMode::loop) {
-        addAreas(kMenuWords, areas);
-    } else if (mode == DemoMode::prompt) {
-        addAreas(kPromptWords, areas);
+std::span<const WordArea> wordAreas(DemoMode mode) {
+    switch (mode) {
+        case DemoMode::loop:
+            return kMenuAreas;
+        case DemoMode::prompt:
+            return kPromptAreas;
+        case DemoMode::ended:
+            break;
     }
-    return areas;
+    return {};
 }
 
 PointerHit hitTest(const FigureState& s, DemoMode mode, double x, double y) {

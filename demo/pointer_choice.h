@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <span>
 
 #include "figure_state.h"
 #include "menu_commands.h"
@@ -34,7 +34,7 @@ struct WordArea {
 // The words that can be tapped: those of the third instruction line in the
 // key loop, only the two answers while the quit prompt waits, none after
 // the end.
-std::vector<WordArea> wordAreas(DemoMode mode);
+std::span<const WordArea> wordAreas(DemoMode mode);
 
 PointerHit hitTest(const FigureState& s, DemoMode mode, double x, double y);
 

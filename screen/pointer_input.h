@@ -25,3 +25,29 @@ public:
     // drag is holding something: the host shows the hand cursor then.
     virtual bool canGrab(double x, double y) const = 0;
 };
+
+// One thing a pointer does, at logical coordinates where it has a place:
+// how hosts that queue their pointer's events (a script, a web page) hand
+// them on.
+struct PointerAction {
+    enum class Kind { press, move, release, cancel };
+    Kind kind;
+    double x = 0, y = 0;
+};
+
+inline void deliver(const PointerAction& action, PointerInput& input) {
+    switch (action.kind) {
+        case PointerAction::Kind::press:
+            input.press(action.x, action.y);
+            break;
+        case PointerAction::Kind::move:
+            input.move(action.x, action.y);
+            break;
+        case PointerAction::Kind::release:
+            input.release(action.x, action.y);
+            break;
+        case PointerAction::Kind::cancel:
+            input.cancel();
+            break;
+    }
+}

@@ -1,5 +1,5 @@
 // twocircles in a web page: the demonstration on the web host, the page's
-// side of it (keys, picture, layout) in shell.html. Built by
+// side of it (keys, pointer, picture, layout) in shell.html. Built by
 // scripts/build-web.sh into one self-contained twocircles.html.
 
 #include <emscripten.h>
@@ -9,6 +9,7 @@
 #include "baked_glyphs.h"
 #include "canvas.h"
 #include "demonstration.h"
+#include "pointer_gestures.h"
 #include "web_host.h"
 
 namespace {
@@ -22,6 +23,13 @@ EM_JS(void, page_present, (const std::uint8_t* rgba, int width, int height), {
 });
 EM_JS(int, page_take_key, (), {
     return Module["twocircles"].takeKey();
+});
+// The kind of the next pointer action (-1: none), its x and y in xy[0..1].
+EM_JS(int, page_take_pointer, (double* xy), {
+    return Module["twocircles"].takePointer(HEAPF64, xy >> 3);
+});
+EM_JS(void, page_show_hand, (int hand), {
+    Module["twocircles"].showHand(hand);
 });
 EM_ASYNC_JS(void, page_wait_for_event, (int milliseconds), {
     await Module["twocircles"].waitForEvent(milliseconds);
@@ -38,6 +46,16 @@ public:
         page_present(rgba, width, height);
     }
     int takeKey() override { return page_take_key(); }
+    bool takePointer(PointerAction& action) override {
+        double xy[2];
+        const int kind = page_take_pointer(xy);
+        if (kind < 0) {
+            return false;
+        }
+        action = {static_cast<PointerAction::Kind>(kind), xy[0], xy[1]};
+        return true;
+    }
+    void showHand(bool hand) override { page_show_hand(hand); }
     void waitForEvent(int milliseconds) override { page_wait_for_event(milliseconds); }
     void showEnded() override { page_show_ended(); }
 };
@@ -50,7 +68,10 @@ int main() {
     Canvas canvas(scale);
     BakedGlyphs glyphs(scale);
     WebHost host(canvas, glyphs, page);
-    Demonstration(host).run();
+    Demonstration demonstration(host);
+    PointerGestures gestures(demonstration);
+    host.setPointerInput(&gestures);
+    demonstration.run();
     host.present();
     return 0;
 }

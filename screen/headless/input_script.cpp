@@ -20,20 +20,6 @@ std::optional<std::string> InputScript::next() {
         if (auto* key = std::get_if<std::string>(&input)) {
             return std::move(*key);
         }
-        const PointerAction& action = std::get<PointerAction>(input);
-        switch (action.kind) {
-            case PointerAction::Kind::press:
-                pointer_.press(action.x, action.y);
-                break;
-            case PointerAction::Kind::move:
-                pointer_.move(action.x, action.y);
-                break;
-            case PointerAction::Kind::release:
-                pointer_.release(action.x, action.y);
-                break;
-            case PointerAction::Kind::cancel:
-                pointer_.cancel();
-                break;
-        }
+        deliver(std::get<PointerAction>(input), pointer_);
     }
 }

@@ -8,13 +8,6 @@
 
 #include "pointer_input.h"
 
-// One thing a pointer does, at logical coordinates where it has a place.
-struct PointerAction {
-    enum class Kind { press, move, release, cancel };
-    Kind kind;
-    double x = 0, y = 0;
-};
-
 // Keys read as they are needed (a file of keys of any length): the next
 // one, or nothing once there are no more.
 using KeySource = std::function<std::optional<std::string>()>;

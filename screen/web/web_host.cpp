@@ -94,13 +94,44 @@ std::string WebHost::inkey() {
     if (ended_) {
         return {};
     }
+    takePointerActions();
     if (const int key = page_.takeKey(); key >= 0) {
+        afterEmptyPoll_ = stepped_ = false;
         return std::string(1, static_cast<char>(key));
+    }
+    if (pointer_ && afterEmptyPoll_) {
+        if (std::string key = pointer_->takeKey(); !key.empty()) {
+            afterEmptyPoll_ = false;
+            stepped_ = true;
+            return key;
+        }
     }
     followPreferredScale();
     present();
-    page_.waitForEvent(kWaitMilliseconds);
+    page_.waitForEvent(std::exchange(stepped_, false) ? 0 : kWaitMilliseconds);
+    afterEmptyPoll_ = true;
     return {};
+}
+
+void WebHost::takePointerActions() {
+    PointerAction action{};
+    bool any = false;
+    double x = 0, y = 0;
+    while (page_.takePointer(action)) {
+        if (!pointer_) {
+            continue;
+        }
+        deliver(action, *pointer_);
+        any = true;
+        if (action.kind != PointerAction::Kind::cancel) {
+            x = action.x;
+            y = action.y;
+        }
+    }
+    if (any && pointer_->canGrab(x, y) != handShown_) {
+        handShown_ = !handShown_;
+        page_.showHand(handShown_);
+    }
 }
 
 void WebHost::end() {

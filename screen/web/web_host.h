@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "baked_glyphs.h"
+#include "pointer_input.h"
 #include "redrawing_screen.h"
 
 // What the web host needs from the page around it. The browser's side is
@@ -24,23 +25,36 @@ public:
     // The code of the next key pressed (see app/web/shell.html for the
     // mapping), or -1 when none waits.
     virtual int takeKey() = 0;
-    // Returns once a key is pressed or the window changes, or after at most
-    // `milliseconds`. In the browser the program sleeps here (Asyncify).
+    // The next thing the page's pointer (mouse, finger or pen) did, in
+    // logical units; false when nothing waits.
+    virtual bool takePointer(PointerAction& action) = 0;
+    // The hand cursor over what can be dragged or tapped, else the arrow.
+    virtual void showHand(bool hand) = 0;
+    // Returns once a key is pressed, the pointer does something or the
+    // window changes, or after at most `milliseconds`. In the browser the program sleeps here
+    // (Asyncify).
     virtual void waitForEvent(int milliseconds) = 0;
     // Tells the reader that the program has ended.
     virtual void showEnded() = 0;
 };
 
-// The runtime in a web page: the drawing of CanvasScreen, keys from the
-// page, and the picture shown whenever the program waits for a key.
+// The runtime in a web page: the drawing of CanvasScreen, keys and the
+// pointer from the page, and the picture shown whenever the program waits
+// for a key.
 //
 // inkey() with no key waiting shows the picture if it changed, then sleeps
-// until the next key or a change of the window, or at most
+// until the next key, pointer event or change of the window, or at most
 // kWaitMilliseconds, and returns "": the key that woke it comes with the
 // next call. So no key is lost to discardPendingKeys(), and an idle page
 // costs next to no CPU: each wake costs about 0.4 ms of the main thread, so
 // waking once a second (the time-out is only a backstop: keys and the
 // window wake it at once) keeps an idle page near 0.06 % (0.15 % at 250 ms).
+//
+// The pointer's gestures hand out their keys through a PointerInput, after
+// the page's keys and only on a poll that follows an empty one, like the
+// desktop's. After a gesture's step the program sleeps only a moment, so
+// that the browser shows the frame and brings the pointer's latest moves
+// before the gesture's next step.
 //
 // When the window calls for another scale, the host draws the picture anew
 // at that scale (RedrawingScreen), which gives the very pixels a run at
@@ -53,6 +67,9 @@ public:
 
     // The glyphs must be those of the canvas's scale.
     WebHost(Canvas& canvas, BakedGlyphs& glyphs, WebPage& page);
+
+    // Where the pointer's gestures go (none: the pointer is left alone).
+    void setPointerInput(PointerInput* input) { pointer_ = input; }
 
     std::string inkey() override;
     void end() override;
@@ -68,10 +85,15 @@ public:
 
 private:
     void rescale(int scale);
+    void takePointerActions();
 
     Canvas& canvas_;
     BakedGlyphs& glyphs_;
     WebPage& page_;
+    PointerInput* pointer_ = nullptr;
     bool ended_ = false;
+    bool afterEmptyPoll_ = false;
+    bool stepped_ = false;  // the last key was a gesture's
+    bool handShown_ = false;
     std::vector<std::uint32_t> rgba_;  // the picture shown, RGBA bytes
 };

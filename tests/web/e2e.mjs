@@ -1,8 +1,8 @@
 // End-to-end test of the web page in Debian's Chromium (playwright-core,
 // never a downloaded browser): loads twocircles.html from file:// and from
-// a local server, types keys, and compares the canvas, as the screen shows
-// it, pixel for pixel with twocircles-snapshot's picture of the same keys
-// at the same scale. Then measures the page's budgets: size, time to the
+// a local server, types keys and touches the screen, and compares the
+// canvas, as the screen shows it, pixel for pixel with twocircles-snapshot's
+// picture of the same keys at the same scale. Then measures the page's budgets: size, time to the
 // first frame, idle CPU.
 //
 //   node tests/web/e2e.mjs --page build-web/twocircles.html \
@@ -289,6 +289,109 @@ async function pictureChecks(browser, fileUrl, httpUrl) {
     }
 }
 
+// --- touch ---------------------------------------------------------------
+// A finger alone, through CDP touch events in a context with a touch
+// screen: drags and taps at logical points of the 640 x 430 screen, placed
+// through the page's letterbox and scale as the browser shows it.
+function times(text, n) {
+    return Array.from({ length: n }, () => text);
+}
+
+// Waits until the page has seen `count` pointer events in all and the
+// program has followed them and sleeps again.
+async function settlePointer(page, count) {
+    await page.waitForFunction(
+        (n) => {
+            const s = window.twocircles.status();
+            return s.ended || (s.pointed >= n && s.waiting && s.pointer === 0 && s.queued === 0);
+        },
+        count, { timeout: 10000, polling: 10 });
+}
+
+async function touchChecks(browser, fileUrl) {
+    const context = await browser.newContext({ viewport: { width: 1000, height: 700 }, hasTouch: true });
+    const page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(String(e)));
+    await page.goto(fileUrl);
+    await settle(page, 0);
+    const cdp = await context.newCDPSession(page);
+    const box = await page.locator("#screen").boundingBox();
+    const at = ([x, y]) => ({ x: box.x + (x * box.width) / 640, y: box.y + (y * box.height) / 430 });
+    let pointed = (await status(page)).pointed;
+    const touch = async (type, points) => {
+        await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points.map(at) });
+        pointed += Math.max(points.length, 1);  // an event for each finger
+        await settlePointer(page, pointed);
+    };
+    // Press at the first point, move through the others, hold, release.
+    const drag = async (...points) => {
+        await touch("touchStart", [points[0]]);
+        for (const p of points.slice(1)) await touch("touchMove", [p]);
+        await touch("touchEnd", []);
+    };
+    const tap = async (p) => {
+        await touch("touchStart", [p]);
+        await touch("touchEnd", []);
+    };
+    const text = (keys) => keys.map((k) => ({ text: k }));
+    const scale = (await status(page)).width / 640;
+
+    // The same gestures as the desktop window's test, and the keys they
+    // stand for.
+    await drag([492, 143], [500, 170], [515, 200], [520, 220]);
+    let keys = times("→", 8);
+    await compareCanvas(page, text(keys), scale, "touch-p-dragged");
+    const frames = (await status(page)).frames;
+    await tap([520, 220]);
+    await tap([10, 420]);
+    check((await status(page)).frames === frames, "touch: taps on P′ and on nothing draw nothing");
+    await drag([400, 100], [400, 80], [400, 40]);
+    await drag([400, 220], [450, 220], [520, 225], [630, 230]);
+    keys = [...keys, ...times("8", 6), ...times("6", 20)];
+    await compareCanvas(page, text(keys), scale, "touch-circle-dragged");
+    // A pinch on the screen: its second finger ends the gesture, and
+    // (touch-action: none) the page does not zoom, as it would from the
+    // black bars around the screen.
+    await touch("touchStart", [[330, 250], [380, 250]]);
+    for (let i = 1; i <= 5; ++i) await touch("touchMove", [[330 - 20 * i, 250], [380 + 20 * i, 250]]);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await settlePointer(page, pointed += 2);
+    await tap([460, 40]);
+    await tap([370, 40]);
+    keys = [...keys, "5", "3"];
+    await compareCanvas(page, text(keys), scale, "touch-pinch-and-taps");
+    const view = await page.evaluate(() => [window.visualViewport.scale, window.scrollX, window.scrollY]);
+    check(view[0] === 1 && view[1] === 0 && view[2] === 0, "touch: the page neither zoomed nor scrolled",
+          JSON.stringify(view));
+    // Headless Chromium makes no context menu of a held touch: ask the
+    // screen for one directly.
+    check(await page.evaluate(() => !document.getElementById("screen").dispatchEvent(
+              new MouseEvent("contextmenu", { bubbles: true, cancelable: true }))),
+          "touch: the screen refuses the context menu of a long press");
+    await tap([200, 40]);
+    await compareCanvas(page, text([...keys, "1"]), scale, "touch-quit-prompt");
+    await tap([240, 376]);
+    await compareCanvas(page, [], scale, "touch-start-over");
+    // The mouse's cursor: a hand over P′, the arrow elsewhere.
+    const cursorAt = async (p) => {
+        const { x, y } = at(p);
+        await page.mouse.move(x, y);
+        await settlePointer(page, ++pointed);
+        return (await status(page)).cursor;
+    };
+    const cursors = [await cursorAt([492, 143]), await cursorAt([10, 420])];
+    check(cursors[0] === "pointer" && cursors[1] === "", "mouse: the hand over P′, the arrow elsewhere",
+          JSON.stringify(cursors));
+    await tap([200, 40]);
+    await tap([150, 376]);
+    const s = await status(page);
+    check(s.ended && s.taken === 0, "touch: 終了＝１ then Ｙ＝１ end the program, with no key pressed",
+          JSON.stringify(s));
+    check(errors.length === 0, "touch: no errors on the console", errors.join("; "));
+    await context.close();
+}
+
 // --- the budgets ----------------------------------------------------------
 function median(values) {
     const v = [...values].sort((a, b) => a - b);
@@ -359,6 +462,7 @@ try {
     console.log(`Chromium ${browser.version()} at ${executablePath}; pictures in ${out}`);
     if (!options.measureOnly) {
         await pictureChecks(browser, fileUrl, httpUrl);
+        await touchChecks(browser, fileUrl);
     }
     await measure(browser, fileUrl, httpUrl);
 } catch (e) {

@@ -10,16 +10,23 @@
 #include "canvas.h"
 #include "demonstration.h"
 #include "palette.h"
+#include "pointer_gestures.h"
 #include "scripted_screen.h"
 
 namespace {
 
 // A page whose keys arrive one at a time while the program sleeps, the way
-// a person types, and which may ask for another scale at a given key.
+// a person types, and which may ask for another scale at a given key. The
+// pointer's actions come first, a batch per sleep. A sleep of 0 ms (a
+// moment for the browser) brings nothing.
 class FakePage : public WebPage {
 public:
     std::deque<int> arriving;  // keys still to be typed, one per wait
     std::deque<int> queued;    // keys typed, not yet taken
+    std::deque<std::vector<PointerAction>> pointerArriving;
+    std::deque<PointerAction> pointerQueued;
+    int momentWaits = 0;
+    std::vector<bool> hands;  // what showHand() was told
     int scale = 1;
     // Switches `scale` to `laterScale` once this many keys have been typed.
     std::size_t switchAfter = SIZE_MAX;
@@ -48,9 +55,28 @@ public:
         queued.pop_front();
         return key;
     }
+    bool takePointer(PointerAction& action) override {
+        if (pointerQueued.empty()) {
+            return false;
+        }
+        action = pointerQueued.front();
+        pointerQueued.pop_front();
+        return true;
+    }
+    void showHand(bool hand) override { hands.push_back(hand); }
     void waitForEvent(int milliseconds) override {
         ++waits;
         lastWait = milliseconds;
+        if (milliseconds == 0) {
+            ++momentWaits;
+            return;
+        }
+        if (!pointerArriving.empty()) {
+            pointerQueued.insert(pointerQueued.end(), pointerArriving.front().begin(),
+                                 pointerArriving.front().end());
+            pointerArriving.pop_front();
+            return;
+        }
         if (typed == switchAfter) {
             scale = laterScale;
             ++typed;
@@ -111,7 +137,10 @@ struct WebRun {
     }
     void run(const std::string& keys) {
         page.arriving = codes(keys);
-        Demonstration(host).run();
+        Demonstration demonstration(host);
+        PointerGestures gestures(demonstration);
+        host.setPointerInput(&gestures);
+        demonstration.run();
     }
 };
 
@@ -209,6 +238,38 @@ TEST(WebHost, RedrawsDownToASmallerScaleToo) {
     const Canvas reference = scriptedPicture(kMany, 1);
     EXPECT_TRUE(web.canvas.graphics() == reference.graphics());
     EXPECT_TRUE(web.canvas.text() == reference.text());
+}
+
+using Kind = PointerAction::Kind;
+
+TEST(WebHost, ADragStepsAsItsKeysWouldWithAFrameAndAMomentForTheBrowserEach) {
+    // P' from its start round to 0 degrees: eight times →, held there.
+    WebRun web(1);
+    web.page.pointerArriving = {{{Kind::move, 492, 143}},
+                                {{Kind::press, 492, 143}, {Kind::move, 505, 180}},
+                                {{Kind::move, 520, 220}},
+                                {{Kind::release, 520, 220}},
+                                {{Kind::move, 10, 420}}};
+    web.run("11");
+    const std::string keys = std::string(8, '\x1c') + "11";
+    EXPECT_EQ(web.page.picture, rgbaOf(scriptedPicture(keys, 1)));
+    EXPECT_EQ(web.page.momentWaits, 8);  // one after each step, none after the keys
+    EXPECT_EQ(web.page.presents, 1 + 8 + 1);
+    // The hand over P' and while it is held; the arrow once released off it.
+    EXPECT_EQ(web.page.hands, (std::vector<bool>{true, false}));
+}
+
+TEST(WebHost, TapsOnTheCommandsAndOnNothing) {
+    // 補助線＝５, nothing, 助言＝３ (a press there that moves is no tap).
+    WebRun web(1);
+    web.page.pointerArriving = {{{Kind::press, 460, 40}, {Kind::release, 461, 41}},
+                                {{Kind::press, 10, 420}, {Kind::release, 10, 420}},
+                                {{Kind::press, 370, 40}, {Kind::move, 390, 40}},
+                                {{Kind::release, 390, 40}},
+                                {{Kind::press, 370, 40}, {Kind::release, 370, 40}}};
+    web.run("11");
+    EXPECT_EQ(web.page.picture, rgbaOf(scriptedPicture("5311", 1)));
+    EXPECT_EQ(web.page.momentWaits, 2);
 }
 
 TEST(WebHost, TakesTheLargestBakedScaleThatFits) {
