@@ -1,7 +1,10 @@
 // Long random key sequences through the whole demonstration, without a
-// window: after every key the figure keeps within its limits, a start-over
-// gives back the very first start screen, and nothing of an earlier figure
-// is left behind on the screen.
+// window, mixed with a pointer's presses, moves and releases: after every
+// key, typed or handed out by a gesture, the figure keeps within its
+// limits, a start-over gives back the very first start screen, and nothing
+// of an earlier figure is left behind on the screen. A gesture hands out
+// keys only from what it took hold of, does not shake while the pointer
+// holds still, and comes to rest.
 //
 // The glyphs are the pinned font's, not blank ones: the labels are erased
 // by drawing their glyphs again in colour 0, and the quit prompt goes to
@@ -11,14 +14,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <iterator>
+#include <numbers>
 #include <optional>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -31,6 +37,8 @@
 #include "freetype_glyphs.h"
 #include "menu_commands.h"
 #include "movement_rules.h"
+#include "pointer_choice.h"
+#include "pointer_gestures.h"
 #include "recording_screen.h"
 #include "scripted_screen.h"
 #include "test_screens.h"
@@ -111,18 +119,14 @@ private:
 
 // Keys as the fuzzing draws them: any byte value, the keys that do
 // something far more often than chance would give them, now and then a
-// move pressed many times over (to drive circle B into its limits), a
-// start-over every sixty keys or so, and a quit only ever as 1 then 9, so
-// that the run goes on.
+// move pressed many times over (to drive circle B into its limits), and a
+// start-over or a quit every sixty keys or so (the fuzzer answers the quit
+// prompt with 9, so that the run goes on).
 class KeyDraw {
 public:
     explicit KeyDraw(std::uint64_t seed) : random_(seed) {}
 
     char next() {
-        if (startOverNext_) {
-            startOverNext_ = false;
-            return '9';
-        }
         if (repeats_ > 0) {
             --repeats_;
             return repeated_;
@@ -150,15 +154,94 @@ public:
         } else {
             key = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random_));
         }
-        startOverNext_ = key == '1';
         return key;
     }
 
 private:
     std::mt19937_64 random_;
-    bool startOverNext_ = false;
     char repeated_ = 0;
     int repeats_ = 0;
+};
+
+// A pointer's actions as the fuzzing draws them: presses mostly on or
+// near what can be taken hold of (P', Q', circle B's outline and inside,
+// the words of the commands), else anywhere, off the screen too; moves
+// near those places, far away or by a hair (a tap's wobble); now and then
+// a release or a cancel.
+class PointerDraw {
+public:
+    explicit PointerDraw(std::uint64_t seed) : random_(seed) {}
+
+    PointerAction next(const FigureState& s, DemoMode mode, bool held) {
+        const int kind = uniform(0, 19);
+        const bool justPressed = std::exchange(justPressed_, false);
+        if (!held) {
+            place(s, mode);
+            justPressed_ = kind < 17;
+            return {justPressed_ ? PointerAction::Kind::press : PointerAction::Kind::move, x_, y_};
+        }
+        if (kind < 2 || (justPressed && kind < 8)) {  // often a tap
+            return {PointerAction::Kind::release, x_, y_};
+        }
+        if (kind < 3) {
+            return {PointerAction::Kind::cancel};
+        }
+        if (kind < 6) {
+            x_ += real(-3, 3);
+            y_ += real(-3, 3);
+        } else {
+            place(s, mode);
+        }
+        return {PointerAction::Kind::move, x_, y_};
+    }
+
+private:
+    // Puts the pointer near something that can be taken hold of, or anywhere.
+    void place(const FigureState& s, DemoMode mode) {
+        const std::span<const WordArea> words = wordAreas(mode);
+        const double turn = real(-180, 180) * std::numbers::pi / 180;
+        switch (uniform(0, 6)) {
+            case 0:
+                x_ = s.PBX + real(-20, 20);
+                y_ = s.PBY + real(-20, 20);
+                break;
+            case 1:
+                x_ = s.QBX + real(-20, 20);
+                y_ = s.QBY + real(-20, 20);
+                break;
+            case 2:
+            case 3: {
+                const double r = uniform(0, 1) ? s.BH + real(-10, 10) : real(0, s.BH);
+                x_ = s.BX + r * std::cos(turn);
+                y_ = s.BY + r * std::sin(turn);
+                break;
+            }
+            case 4:
+            case 5:
+                if (!words.empty()) {
+                    const WordArea& w = words[uniform(0, static_cast<int>(words.size()) - 1)];
+                    x_ = (w.left + w.right) / 2 + real(-6, 6);
+                    y_ = (w.top + w.bottom) / 2 + real(-6, 6);
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                x_ = real(-50, 690);
+                y_ = real(-50, 480);
+                break;
+        }
+    }
+
+    int uniform(int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random_);
+    }
+    double real(double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random_);
+    }
+
+    std::mt19937_64 random_;
+    double x_ = 0, y_ = 0;
+    bool justPressed_ = false;
 };
 
 struct FuzzRun {
@@ -179,18 +262,33 @@ public:
           canvas_(run.scale),
           screen_(canvas_, glyphs),
           demonstration_(screen_),
+          gestures_(demonstration_),
           fresh_(run.scale, glyphs),
           draw_(run.seed),
+          pointerDraw_(~run.seed),
+          turns_(run.seed + 1),
           startGraphics_(canvas_.graphics()),
           startText_(canvas_.text()) {}
 
     // Presses the keys one by one, each once the previous one is handled,
-    // and a last 9; stops at the first fault.
+    // and a last 9; stops at the first fault. A third of what it draws is
+    // the pointer's doing, and a gesture's keys go first while it has one.
     void run() {
         screen_.onIdle([this] { afterKey(); });
         demonstration_.run();
-        if (!::testing::Test::HasFailure()) {
-            EXPECT_EQ(pressed_, run_.keys + 1) << run_;
+        if (::testing::Test::HasFailure()) {
+            return;
+        }
+        EXPECT_EQ(pressed_, run_.keys + 1) << run_;
+        // The fuzzing's own reach: gestures handed out a good share of the
+        // keys, and in a long run every kind of gesture did.
+        long fromGestures = 0;
+        for (const long n : fromGestures_) {
+            fromGestures += n;
+        }
+        EXPECT_GE(fromGestures, run_.keys / 10) << run_;
+        for (int hold = 1; run_.keys >= 1000 && hold < 6; ++hold) {
+            EXPECT_GT(fromGestures_[hold], 0) << "no keys from hold " << hold << ", " << run_;
         }
     }
 
@@ -206,13 +304,102 @@ private:
         if (::testing::Test::HasFailure() || pressed_ > run_.keys) {
             return;
         }
-        lastKey_ = pressed_ == run_.keys ? '9' : draw_.next();
+        lastKey_ = pressed_ == run_.keys ? '9' : nextKey();
         recent_.push_back(lastKey_);
         if (recent_.size() > 24) {
             recent_.pop_front();
         }
         ++pressed_;
         screen_.pressKeys({std::string(1, lastKey_)});
+    }
+
+    char nextKey() {
+        for (int actions = 0;; ++actions) {
+            if (const std::string key = gestures_.takeKey(); !key.empty()) {
+                checkGestureKey(key.at(0));
+                return key.at(0);
+            }
+            const FigureState& s = demonstration_.state();
+            const DemoMode mode = demonstration_.mode();
+            if (mode == DemoMode::prompt) {
+                if (pointerTurn(1)) {
+                    return '9';
+                }
+                // はじめに＝９, tapped.
+                const WordArea& nine = wordAreas(mode).back();
+                const double x = (nine.left + nine.right) / 2, y = (nine.top + nine.bottom) / 2;
+                act({PointerAction::Kind::cancel});
+                act({PointerAction::Kind::press, x, y});
+                act({PointerAction::Kind::release, x, y});
+                continue;
+            }
+            if (actions < 50 && pointerTurn(2)) {
+                act(pointerDraw_.next(s, mode, held_));
+                continue;
+            }
+            return draw_.next();
+        }
+    }
+
+    // One chance in `odds` + 1.
+    bool pointerTurn(int odds) { return std::uniform_int_distribution<int>(0, odds)(turns_) == 0; }
+
+    void act(const PointerAction& action) {
+        if (action.kind == PointerAction::Kind::press) {
+            held_ = true;
+            hit_ = hitTest(demonstration_.state(), demonstration_.mode(), action.x, action.y);
+        } else if (action.kind != PointerAction::Kind::move) {
+            held_ = false;
+        }
+        deliver(action, gestures_);
+        steps_ = reversals_ = 0;
+        lastGestureKey_ = 0;
+        static constexpr const char* kNames[] = {"press", "move", "release", "cancel"};
+        std::ostringstream text;
+        text << kNames[static_cast<int>(action.kind)] << ' ' << std::lround(action.x) << ','
+             << std::lround(action.y);
+        actions_.push_back(text.str());
+        if (actions_.size() > 8) {
+            actions_.pop_front();
+        }
+    }
+
+    // A key a gesture hands out: one that what the press took hold of moves
+    // by (or the word's own); while the pointer holds still, turning back
+    // once at most (a step of circle B's outline may overshoot when rule 11
+    // pushes the circle at the same time, and the next step comes back),
+    // and at most as many keys in a row as the longest way there is (circle
+    // B's centre from one limit to the other).
+    void checkGestureKey(char key) {
+        std::string allowed;
+        switch (hit_.hold) {
+            case Hold::pPrime:
+                allowed = {key_code::right, key_code::left};
+                break;
+            case Hold::qPrime:
+                allowed = {key_code::down, key_code::up};
+                break;
+            case Hold::outline:
+                allowed = "82";
+                break;
+            case Hold::inside:
+                allowed = "64";
+                break;
+            case Hold::word:
+                allowed = {hit_.key};
+                break;
+            case Hold::nothing:
+                break;
+        }
+        EXPECT_NE(allowed.find(key), std::string::npos)
+            << "a gesture handed out " << int{key} << " after a press on hold "
+            << static_cast<int>(hit_.hold) << ", " << where();
+        if (lastGestureKey_ != 0 && key != lastGestureKey_) {
+            EXPECT_LE(++reversals_, 1) << "the gesture shakes, " << where();
+        }
+        lastGestureKey_ = key;
+        ++fromGestures_[static_cast<int>(hit_.hold)];
+        EXPECT_LE(++steps_, 60) << "the gesture does not come to rest, " << where();
     }
 
     void check() {
@@ -250,6 +437,10 @@ private:
         for (const char key : recent_) {
             out << ' ' << int{static_cast<unsigned char>(key)};
         }
+        out << "; the pointer's last actions:";
+        for (const std::string& action : actions_) {
+            out << ' ' << action;
+        }
         return out.str();
     }
 
@@ -257,8 +448,19 @@ private:
     Canvas canvas_;
     ScriptedScreen screen_;
     Demonstration demonstration_;
+    PointerGestures gestures_;
     FreshDraw fresh_;
     KeyDraw draw_;
+    PointerDraw pointerDraw_;
+    std::mt19937_64 turns_;
+    bool held_ = false;
+    PointerHit hit_;           // what the last press took hold of
+    char lastGestureKey_ = 0;  // since the pointer's last action
+    int steps_ = 0;            // the gesture's keys since then
+    int reversals_ = 0;        // and the times they turned back
+    std::deque<std::string> actions_;
+    // Keys handed out by gestures, by what the press took hold of.
+    std::array<long, 6> fromGestures_{};
     Plane startGraphics_;
     Plane startText_;
     bool started_ = false;
