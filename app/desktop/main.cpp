@@ -8,6 +8,7 @@
 
 #include "canvas.h"
 #include "demonstration.h"
+#include "desktop_arguments.h"
 #include "font_locator.h"
 #include "freetype_glyphs.h"
 #include "pointer_gestures.h"
@@ -30,7 +31,10 @@ int fail(const std::string& message, bool displayFound, SDL_Window* parent = nul
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (const std::optional<int> status = answerArguments(argc, argv)) {
+        return *status;
+    }
     // fontconfig takes some 10 ms to read its configuration: looked up on a
     // thread while SDL opens the window, the font costs the start no time.
     // A missing font is still the error reported, the one to fix first.

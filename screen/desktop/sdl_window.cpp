@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "display_variable.h"
 #include "palette.h"
 
 namespace {
@@ -118,7 +119,8 @@ SdlWindow::SdlWindow(const char* title) {
     const std::string driver = SDL_GetCurrentVideoDriver();
     if (showsNothing(driver) && !namesDriver(std::getenv("SDL_VIDEODRIVER"), driver)) {
         close();
-        throw WindowError("no display is available (SDL found only its \"" + driver + "\" driver)",
+        throw WindowError("no display is available: " + describeDisplayVariable() +
+                              " (SDL found only its \"" + driver + "\" driver)",
                           false);
     }
 
