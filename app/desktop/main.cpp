@@ -9,6 +9,7 @@
 #include "canvas.h"
 #include "demonstration.h"
 #include "desktop_arguments.h"
+#include "error_box.h"
 #include "font_locator.h"
 #include "freetype_glyphs.h"
 #include "pointer_gestures.h"
@@ -24,7 +25,7 @@ constexpr const char* kTitle = "２つの円と直線";
 int fail(const std::string& message, bool displayFound, SDL_Window* parent = nullptr) {
     std::cerr << "twocircles: " << message << '\n';
     if (displayFound) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, message.c_str(), parent);
+        showErrorBox(kTitle, message, parent);
     }
     return 1;
 }
