@@ -13,6 +13,8 @@ need cpack cmake
 need dpkg-deb dpkg
 need dpkg-shlibdeps dpkg-dev
 
+# A strict builder's umask, which must not show in the packed modes.
+umask 077
 rm -rf "$work"
 mkdir -p "$work"
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
@@ -49,6 +51,8 @@ diff <(expected_files) - <<<"$files" >&2 ||
     fail "the .deb's files differ from packaging/installed-files.txt (< expected, > packed)"
 awk '$2 != "root/root" {print; bad = 1} END {exit bad}' <<<"$listing" >&2 ||
     fail "files in the .deb are not owned by root"
-awk '$6 ~ /^\.\/usr\/bin\/./ && $1 != "-rwxr-xr-x" {print; bad = 1} END {exit bad}' \
-    <<<"$listing" >&2 || fail "programs in the .deb are not mode 755"
+# Folders and programs 755, every other file 644.
+awk '{want = $1 ~ /^d/ || $6 ~ /^\.\/usr\/bin\/./ ? ($1 ~ /^d/ ? "drwxr-xr-x" : "-rwxr-xr-x") : "-rw-r--r--"}
+     $1 != want {print; bad = 1} END {exit bad}' <<<"$listing" >&2 ||
+    fail "entries in the .deb with the wrong mode (folders and programs 755, files 644)"
 echo "$(basename "$deb"): Depends: $depends"

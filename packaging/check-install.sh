@@ -10,6 +10,8 @@ source "$(dirname "$0")/test-common.sh"
 build=$1
 work=$2
 export LC_ALL=C.UTF-8
+# A strict builder's umask, which must not show in the installed modes.
+umask 077
 
 need desktop-file-validate desktop-file-utils
 need xmllint libxml2-utils
@@ -27,9 +29,10 @@ installed=$(cd "$root" && find . ! -type d | sed 's|^\.||' | LC_ALL=C sort)
 diff <(expected_files) - <<<"$installed" >&2 ||
     fail "installed files differ from packaging/installed-files.txt (< expected, > installed)"
 
-for program in "$root"/usr/bin/*; do
-    [[ -x $program ]] || fail "${program#"$root"} is not executable"
-done
+# Folders 755, programs 755, every other file 644.
+modes=$(cd "$root" && find usr -printf '%y %m /%p\n' |
+    awk '!(($1 == "d" && $2 == 755) || ($1 == "f" && $2 == ($3 ~ /^\/usr\/bin\// ? 755 : 644)))')
+[[ -z $modes ]] || fail "installed with the wrong modes (type, mode, path): $modes"
 
 desktop=$root/usr/share/applications/twocircles.desktop
 report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
