@@ -11,25 +11,8 @@ snapshot=$2
 source "$(dirname "$0")/windowed/xvfb.sh"
 rerun_in_xvfb 120 1920x1080 xdotool import compare -- "$0" "$@"
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [[ -n $pid ]] && kill "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-"$app" 2>"$work/stderr" &
-pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
-[[ -n $window ]] || { echo "FAIL: no window appeared"; cat "$work/stderr"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$window")"
-sleep 0.5
+source "$(dirname "$0")/windowed/window_snapshot.sh"
+start_program
 
 # Logical units of the 640 x 430 screen to pixels of the window, which the
 # picture fills.
@@ -53,23 +36,6 @@ drag() {
     done
     sleep 0.6
     release
-}
-
-expect_picture() {
-    local keys=$1 what=$2
-    sleep 0.6
-    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/window.png"
-    local scale
-    scale=$(awk -v w="$WIDTH" 'BEGIN { printf "%.10g", w / 640 }')
-    "$snapshot" --keys "$keys" --scale "$scale" --png "$work/expected.png" ||
-        { fail "$what: snapshot failed"; return; }
-    local differing
-    differing=$(compare -metric AE "$work/expected.png" "$work/window.png" null: 2>&1) || true
-    [[ $differing == 0 ]] || {
-        fail "$what: $differing pixels differ from the snapshot of '$keys' (window ${WIDTH}x${HEIGHT})"
-        cp "$work/window.png" "${TMPDIR:-/tmp}/twocircles-pointer-window.png"
-        cp "$work/expected.png" "${TMPDIR:-/tmp}/twocircles-pointer-expected.png"
-    }
 }
 
 times() { local out= i; for ((i = 0; i < $2; i++)); do out+=$1; done; echo "$out"; }
@@ -101,21 +67,5 @@ expect_picture "" "click on はじめに＝９"
 
 click 200 40
 click 150 376
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    fail "終了＝１ then Ｙ＝１ did not end the program"
-else
-    wait "$pid"
-    status=$?
-    [[ $status == 0 ]] || fail "終了＝１ then Ｙ＝１ ended with status $status"
-fi
-pid=
-
-if ((failures)); then
-    echo "$failures failed"
-    exit 1
-fi
-echo "mouse in the window matches the snapshot: all checks passed"
+expect_exit "終了＝１ then Ｙ＝１"
+finish "mouse in the window matches the snapshot"
