@@ -383,6 +383,21 @@ async function touchChecks(browser, fileUrl) {
     const cursors = [await cursorAt([492, 143]), await cursorAt([10, 420])];
     check(cursors[0] === "pointer" && cursors[1] === "", "mouse: the hand over P′, the arrow elsewhere",
           JSON.stringify(cursors));
+    // A drag with the left button: Q′ from 30 to 60 degrees round circle B
+    // (6 × ↓); the right button drags nothing.
+    const mouseDrag = async (button, ...points) => {
+        await cursorAt(points[0]);
+        await page.mouse.down({ button });
+        await settlePointer(page, ++pointed);
+        for (const p of points.slice(1)) await cursorAt(p);
+        await page.mouse.up({ button });
+        await settlePointer(page, ++pointed);
+    };
+    await mouseDrag("left", [504, 280], [480, 300], [460, 324]);
+    await compareCanvas(page, text(times("↓", 6)), scale, "mouse-q-dragged");
+    const before = (await status(page)).frames;
+    await mouseDrag("right", [492, 143], [520, 220]);
+    check((await status(page)).frames === before, "mouse: the right button drags nothing");
     await tap([200, 40]);
     await tap([150, 376]);
     const s = await status(page);
