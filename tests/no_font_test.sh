@@ -4,16 +4,17 @@
 # desktop program's box for a font that fails once the window is open is
 # the windowed part at the end).
 #   no_font_test.sh TWOCIRCLES SNAPSHOT
-# The programs are called through links in a folder whose name has a
-# space, so that a path split on spaces fails the test.
+# The scratch folder's name has a space, and the programs are called through
+# links there, so that a path split on spaces fails the test.
 set -u
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/with space"
-ln -s "$(realpath "$1")" "$work/with space/twocircles"
-ln -s "$(realpath "$2")" "$work/with space/twocircles-snapshot"
-twocircles="$work/with space/twocircles"
-snapshot="$work/with space/twocircles-snapshot"
+base=$(mktemp -d)
+trap 'rm -rf "$base"' EXIT
+work="$base/with space"
+mkdir "$work"
+ln -s "$(realpath "$1")" "$work/twocircles"
+ln -s "$(realpath "$2")" "$work/twocircles-snapshot"
+twocircles="$work/twocircles"
+snapshot="$work/twocircles-snapshot"
 packaged=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 pinned=${TWOCIRCLES_FONT:-$packaged}
 unset TWOCIRCLES_FONT
@@ -58,32 +59,34 @@ export TWOCIRCLES_FONT="$pinned"
 "$snapshot" --keys 3 --png "$work/pinned.png" || fail "no picture with the pinned font"
 unset TWOCIRCLES_FONT
 
-# what | how to run it | status | what its one line on stderr holds ("" for
-# no line, and the picture must then equal the pinned one)
+# what | how to run it (split at spaces, WORK standing for the scratch
+# folder) | status | what its one line on stderr holds ("" for no line, and
+# the picture must then equal the pinned one)
 : >"$work/empty.ttf"
 cases=(
-    "a font through a link|env TWOCIRCLES_FONT=$work/link.ttf SNAPSHOT|0|"
-    "a font file that does not exist|env TWOCIRCLES_FONT=$work/none.ttf SNAPSHOT|2|$work/none.ttf"
-    "a FIFO as the font|env TWOCIRCLES_FONT=$work/fifo.ttf SNAPSHOT|2|is not a regular file"
-    "a folder as the font|env TWOCIRCLES_FONT=$work/dir.ttf SNAPSHOT|2|is not a regular file"
+    "a font through a link|env TWOCIRCLES_FONT=WORK/link.ttf SNAPSHOT|0|"
+    "a font file that does not exist|env TWOCIRCLES_FONT=WORK/none.ttf SNAPSHOT|2|WORK/none.ttf"
+    "a FIFO as the font|env TWOCIRCLES_FONT=WORK/fifo.ttf SNAPSHOT|2|is not a regular file"
+    "a folder as the font|env TWOCIRCLES_FONT=WORK/dir.ttf SNAPSHOT|2|is not a regular file"
     "a device as the font|env TWOCIRCLES_FONT=/dev/null SNAPSHOT|2|is not a regular file"
-    "an empty font file|env TWOCIRCLES_FONT=$work/empty.ttf SNAPSHOT|2|cannot read the font file"
+    "an empty font file|env TWOCIRCLES_FONT=WORK/empty.ttf SNAPSHOT|2|cannot read the font file"
 )
 # The packaged font is found without asking fontconfig.
 [[ $pinned == "$packaged" ]] && cases+=(
-    "the packaged font, fontconfig knowing none|env FONTCONFIG_FILE=$work/none.conf SNAPSHOT|0|"
+    "the packaged font, fontconfig knowing none|env FONTCONFIG_FILE=WORK/none.conf SNAPSHOT|0|"
 )
 [[ -n $latin ]] && cases+=(
-    "a font without the Japanese characters|env TWOCIRCLES_FONT=$work/latin/DejaVuSans.ttf SNAPSHOT|2|has no glyph for '、' (U+3001); install IPAGothic with: sudo apt-get install fonts-ipafont-gothic"
+    "a font without the Japanese characters|env TWOCIRCLES_FONT=WORK/latin/DejaVuSans.ttf SNAPSHOT|2|has no glyph for '、' (U+3001); install IPAGothic with: sudo apt-get install fonts-ipafont-gothic"
 )
 if ((can_hide)); then
     cases+=(
-        "no font at all (snapshot)|hidden env FONTCONFIG_FILE=$work/none.conf SNAPSHOT|2|sudo apt-get install fonts-ipafont-gothic"
-        "no font at all (desktop)|hidden env FONTCONFIG_FILE=$work/none.conf TWOCIRCLES|2|sudo apt-get install fonts-ipafont-gothic"
-        "the font through fontconfig|hidden env FONTCONFIG_FILE=$work/japanese.conf SNAPSHOT|0|"
+        "no font at all (snapshot)|hidden env FONTCONFIG_FILE=WORK/none.conf SNAPSHOT|2|sudo apt-get install fonts-ipafont-gothic"
+        "no font at all (desktop)|hidden env FONTCONFIG_FILE=WORK/none.conf TWOCIRCLES|2|sudo apt-get install fonts-ipafont-gothic"
+        "the font through fontconfig|hidden env FONTCONFIG_FILE=WORK/japanese.conf SNAPSHOT|0|"
+        "the desktop's font through fontconfig, then no display|hidden env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER FONTCONFIG_FILE=WORK/japanese.conf TWOCIRCLES|1|no display is available: DISPLAY is not set"
     )
     [[ -n $latin ]] && cases+=(
-        "only a Latin font for fontconfig|hidden env FONTCONFIG_FILE=$work/latin.conf SNAPSHOT|2|sudo apt-get install fonts-ipafont-gothic"
+        "only a Latin font for fontconfig|hidden env FONTCONFIG_FILE=WORK/latin.conf SNAPSHOT|2|sudo apt-get install fonts-ipafont-gothic"
     )
 else
     echo "note: no mount namespace here, so the runs without the packaged font are left out"
@@ -91,11 +94,13 @@ fi
 
 for case in "${cases[@]}"; do
     IFS='|' read -r what how status pattern <<<"$case"
+    pattern=${pattern//WORK/$work}
     read -r -a command <<<"$how"
     for i in "${!command[@]}"; do
         case ${command[i]} in
             SNAPSHOT) command[i]=$snapshot ;;
             TWOCIRCLES) command[i]=$twocircles ;;
+            *) command[i]=${command[i]//WORK/$work} ;;
         esac
     done
     [[ ${command[-1]} == "$snapshot" ]] && command+=(--keys 3 --png "$work/x.png")
