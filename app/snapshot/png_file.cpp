@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "palette.h"
@@ -191,6 +192,11 @@ bool PendingPng::commit(const Canvas& canvas) {
         return false;
     }
     if (const int error = writePng(descriptor_, canvas)) {
+        if (error == ENOMEM) {
+            // libpng or zlib ran out: reported as every lack of memory is.
+            discard();
+            throw std::bad_alloc();
+        }
         fail(error);
         return false;
     }

@@ -24,7 +24,8 @@ public:
     const std::string& error() const { return error_; }
 
     // Writes the shown picture, row by row from the canvas's planes, and
-    // renames the file into place.
+    // renames the file into place. Throws std::bad_alloc when libpng runs
+    // out of memory, with the temporary removed.
     bool commit(const Canvas& canvas);
 
 private:
