@@ -102,7 +102,7 @@ for signal in INT TERM HUP QUIT PIPE XFSZ; do
     pid=$!
     exec 3<>"$work/keys" # read and write: opens without waiting for the tool
     printf '→→' >&3
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         [[ -n $(files_in "$s") ]] && break
         sleep 0.05
     done

@@ -3,6 +3,7 @@
 #include <exception>
 #include <future>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
         PointerGestures gestures(demonstration);
         host.setPointerInput(&gestures);
         demonstration.run();
+    } catch (const std::bad_alloc&) {
+        return fail("out of memory", true, window->window());
     } catch (const std::exception& error) {
         return fail(error.what(), true, window->window());
     }

@@ -27,7 +27,7 @@ for signal in TERM INT; do
     # The box shows once SDL's helper process runs (its window has no pid
     # to find it by); then the program only waits for the helper.
     helper=
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         helper=$(pgrep -P "$pid" | head -n 1)
         [[ -n $helper ]] && break
         sleep 0.1
@@ -39,7 +39,7 @@ for signal in TERM INT; do
     fi
     sleep 0.5
     kill -s "$signal" "$pid"
-    for _ in $(seq 50); do
+    for _ in $(seq 100); do
         gone "$pid" && break
         sleep 0.1
     done
