@@ -118,6 +118,18 @@ for signal in INT TERM HUP QUIT PIPE XFSZ; do
     rm -f "$s"/* "$s"/.[!.]*
 done
 
+# Errors found once the temporary is made: a font that cannot be read, a
+# trace that cannot be written, a key file that turns out bad.
+printf '→\xff' >"$work/late-error.keys"
+TWOCIRCLES_FONT=$work/none.ttf "$tool" --png "$s/out.png" 2>"$work/err"
+one_line "a missing font" $? 2 "none.ttf"
+"$tool" --trace --png "$s/out.png" 2>"$work/err" >&-
+one_line "a closed standard output" $? 2 "cannot write the trace"
+"$tool" --keys-file "$work/late-error.keys" --png "$s/out.png" 2>"$work/err"
+one_line "a key file bad after its first key" $? 2 "not valid UTF-8"
+leftovers=$(files_in "$s")
+[[ -z $leftovers ]] || fail "errors after the temporary was made left behind: $leftovers"
+
 # The same from where such signals come: a reader that stops early, a file
 # size limit, and memory running out.
 "$tool" --keys "$(printf '6%.0s' $(seq 400))" --trace --png "$s/out.png" | head -n 1 >/dev/null

@@ -1,6 +1,9 @@
 // twocircles-snapshot: the demonstration without a window, driven by keys
 // from the command line, for worksheet pictures and for tests.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <deque>
 #include <iostream>
@@ -51,7 +54,24 @@ std::unique_ptr<GlyphSource> glyphsFor(const SnapshotOptions& options, std::stri
 
 }  // namespace
 
-int run(const SnapshotOptions& options) {
+// A standard descriptor that is closed would be taken by the next file
+// opened: the trace would go into the picture's temporary. Each closed one
+// gets /dev/null instead; returns whether standard output was closed.
+bool fillClosedStandardDescriptors() {
+    const bool outputClosed = fcntl(STDOUT_FILENO, F_GETFD) == -1;
+    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+        if (fcntl(descriptor, F_GETFD) == -1) {
+            // open takes the lowest free descriptor: this one.
+            open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        }
+    }
+    return outputClosed;
+}
+
+int run(const SnapshotOptions& options, bool outputClosed) {
+    if (options.trace && outputClosed) {
+        return fail("cannot write the trace to standard output: it is closed");
+    }
     std::deque<KeysFile> files;
     std::deque<KeySource> sources;
     for (const ScriptStep& step : options.steps) {
@@ -131,6 +151,7 @@ int main(int argc, char** argv) {
     // Whatever runs out of memory (the planes at a large scale, a trace
     // line), the run ends with one line, and the destructors on the way
     // out remove an unfinished picture.
+    const bool outputClosed = fillClosedStandardDescriptors();
     try {
         const ParsedOptions parsed = parseSnapshotOptions({argv + 1, argv + argc});
         if (!parsed.error.empty()) {
@@ -140,7 +161,7 @@ int main(int argc, char** argv) {
             std::cout << kSnapshotHelp;
             return 0;
         }
-        return run(parsed.options);
+        return run(parsed.options, outputClosed);
     } catch (const std::bad_alloc&) {
         std::cerr << "twocircles-snapshot: out of memory\n";
         return kFailed;
