@@ -5,15 +5,15 @@
 
 namespace {
 
-double usableScale(double scale) {
-    return std::isfinite(scale) ? std::max(scale, 1.0) : 1.0;
-}
-
 int deviceSize(int logical, double scale) {
     return static_cast<int>(std::lround(logical * scale));
 }
 
 }  // namespace
+
+double Canvas::usableScale(double scale) {
+    return std::isfinite(scale) ? std::max(scale, 1.0) : 1.0;
+}
 
 Canvas::Canvas(double scale)
     : scale_(usableScale(scale)),

@@ -15,8 +15,10 @@ public:
     // Text-plane pixels that show the graphics beneath.
     static constexpr std::uint8_t kTransparent = 0xFF;
 
-    // Scale is clamped to at least 1.
+    // Scale is clamped to at least 1 (usableScale).
     explicit Canvas(double scale);
+    // The scale a canvas made for `scale` has.
+    static double usableScale(double scale);
 
     double scale() const { return scale_; }
     // Width in device pixels of lines and circle outlines.

@@ -11,7 +11,7 @@ struct GlyphMask {
     std::vector<std::uint8_t> ink;
 };
 
-// Where glyphs come from: rendered from a font, or baked into a table.
+// Where glyphs come from: rendered from a font, or blank.
 class GlyphSource {
 public:
     virtual ~GlyphSource() = default;

@@ -12,10 +12,11 @@ tests=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
     desktop-file-utils libxml2-utils groff-base man-db dpkg-dev)
 # The window lifecycle test, and the probe of bench/measure_window.sh.
 tests+=(wmctrl x11-utils libxdamage-dev libxtst-dev)
-# The web page: emscripten builds it, node runs its unit tests and the
-# end-to-end test in Chromium (with playwright-core from npm), and
-# python3 -m http.server serves it there.
-tests+=(emscripten chromium nodejs python3)
+# The web page: emscripten builds it, with FreeType from Debian's source
+# package (dpkg-dev unpacks it) and the font cut down by fonttools; node
+# runs its unit tests and the end-to-end test in Chromium (with
+# playwright-core from npm), and python3 -m http.server serves it there.
+tests+=(emscripten fonttools chromium nodejs python3)
 # NodeSource's nodejs brings npm along; Debian's own needs Debian's npm.
 command -v npm >/dev/null || tests+=(npm)
 

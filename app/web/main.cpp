@@ -6,16 +6,18 @@
 
 #include <cstdint>
 
-#include "baked_glyphs.h"
 #include "canvas.h"
 #include "demonstration.h"
+#include "freetype_glyphs.h"
 #include "pointer_gestures.h"
+#include "program_characters.h"
+#include "web_font.h"
 #include "web_host.h"
 
 namespace {
 
 // clang-format off
-EM_JS(int, page_preferred_scale, (), {
+EM_JS(double, page_preferred_scale, (), {
     return Module["twocircles"].preferredScale();
 });
 EM_JS(void, page_present, (const std::uint8_t* rgba, int width, int height), {
@@ -41,7 +43,7 @@ EM_JS(void, page_show_ended, (), {
 
 class BrowserPage : public WebPage {
 public:
-    int preferredScale() override { return page_preferred_scale(); }
+    double preferredScale() override { return page_preferred_scale(); }
     void present(const std::uint8_t* rgba, int width, int height) override {
         page_present(rgba, width, height);
     }
@@ -64,9 +66,8 @@ public:
 
 int main() {
     BrowserPage page;
-    const int scale = WebHost::bakedScaleFor(page.preferredScale());
-    Canvas canvas(scale);
-    BakedGlyphs glyphs(scale);
+    Canvas canvas(page.preferredScale());
+    FreeTypeGlyphs glyphs(web_font::kData, web_font::kSize, canvas.scale(), kProgramCharacters);
     WebHost host(canvas, glyphs, page);
     Demonstration demonstration(host);
     PointerGestures gestures(demonstration);

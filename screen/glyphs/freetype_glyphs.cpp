@@ -20,7 +20,6 @@
 // small buffers, where mapping the whole file (IPAGothic's is 6 MB) would
 // bring in every page it touches and slurping it would copy it all.
 struct FreeTypeGlyphs::Library {
-    explicit Library(const std::string& path) : file(path) {}
     ~Library() {
         if (face) {
             FT_Done_Face(face);
@@ -29,7 +28,7 @@ struct FreeTypeGlyphs::Library {
             FT_Done_FreeType(library);
         }
     }
-    FontFile file;
+    std::unique_ptr<FontFile> file;  // none for a font held in memory
     FT_StreamRec stream{};
     FT_Library library = nullptr;
     FT_Face face = nullptr;
@@ -62,12 +61,11 @@ unsigned long readFont(FT_Stream stream, unsigned long offset, unsigned char* bu
 // The descriptor belongs to FontFile.
 void keepFont(FT_Stream) {}
 
-std::string missingGlyphMessage(const std::string& path, char32_t c) {
+std::string missingGlyphMessage(const std::string& name, char32_t c) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    return "the font file " + quotedForMessage(path) + " has no glyph for " +
-           quotedForMessage(encodeUtf8(c)) + " (" + code +
-           "); install IPAGothic with: sudo apt-get install " + kFontPackage;
+    return "the font file " + name + " has no glyph for " + quotedForMessage(encodeUtf8(c)) + " (" +
+           code + "); install IPAGothic with: sudo apt-get install " + kFontPackage;
 }
 
 // The baseline sits at the typographic ascender, which keeps the glyphs of
@@ -82,26 +80,37 @@ int baselineOf(FT_Face face, int cellHeight) {
 
 FreeTypeGlyphs::FreeTypeGlyphs(const std::string& fontFile, double scale,
                                std::u32string_view required)
-    : freetype_(std::make_unique<Library>(fontFile)),
-      scale_(scale),
-      cellHeight_(glyphCellHeight(scale)) {
-    if (FT_Init_FreeType(&freetype_->library) != 0) {
-        throw FontError("FreeType could not be initialised");
-    }
+    : freetype_(std::make_unique<Library>()), name_(quotedForMessage(fontFile)) {
+    freetype_->file = std::make_unique<FontFile>(fontFile);
     FT_StreamRec& stream = freetype_->stream;
-    stream.size = freetype_->file.size();
-    stream.descriptor.value = freetype_->file.descriptor();
+    stream.size = freetype_->file->size();
+    stream.descriptor.value = freetype_->file->descriptor();
     stream.read = readFont;
     stream.close = keepFont;
     FT_Open_Args open{};
     open.flags = FT_OPEN_STREAM;
     open.stream = &stream;
-    if (FT_Open_Face(freetype_->library, &open, 0, &freetype_->face) != 0 ||
-        !FT_IS_SCALABLE(freetype_->face)) {
-        throw FontError("cannot read the font file " + quotedForMessage(fontFile));
+    openFace(&open, scale, required);
+}
+
+FreeTypeGlyphs::FreeTypeGlyphs(const std::uint8_t* font, std::size_t size, double scale,
+                               std::u32string_view required)
+    : freetype_(std::make_unique<Library>()), name_("built into the program") {
+    FT_Open_Args open{};
+    open.flags = FT_OPEN_MEMORY;
+    open.memory_base = font;
+    open.memory_size = static_cast<FT_Long>(size);
+    openFace(&open, scale, required);
+}
+
+void FreeTypeGlyphs::openFace(const void* openArgs, double scale, std::u32string_view required) {
+    if (FT_Init_FreeType(&freetype_->library) != 0) {
+        throw FontError("FreeType could not be initialised");
     }
-    if (FT_Set_Pixel_Sizes(freetype_->face, 0, static_cast<FT_UInt>(cellHeight_)) != 0) {
-        throw FontError("the font " + quotedForMessage(fontFile) + " cannot be sized");
+    if (FT_Open_Face(freetype_->library, static_cast<const FT_Open_Args*>(openArgs), 0,
+                     &freetype_->face) != 0 ||
+        !FT_IS_SCALABLE(freetype_->face)) {
+        throw FontError("cannot read the font file " + name_);
     }
     // Name a missing character that shows, where there is one.
     std::optional<char32_t> missing;
@@ -112,9 +121,22 @@ FreeTypeGlyphs::FreeTypeGlyphs(const std::string& fontFile, double scale,
         }
     }
     if (missing) {
-        throw FontError(missingGlyphMessage(fontFile, *missing));
+        throw FontError(missingGlyphMessage(name_, *missing));
     }
+    setScale(scale);
+}
+
+void FreeTypeGlyphs::setScale(double scale) {
+    const int cellHeight = glyphCellHeight(scale);
+    if (FT_Set_Pixel_Sizes(freetype_->face, 0, static_cast<FT_UInt>(cellHeight)) != 0) {
+        throw FontError("the font file " + name_ + " cannot be sized to " +
+                        std::to_string(cellHeight) + " pixels");
+    }
+    scale_ = scale;
+    cellHeight_ = cellHeight;
     baseline_ = baselineOf(freetype_->face, cellHeight_);
+    cache_[0].clear();
+    cache_[1].clear();
 }
 
 FreeTypeGlyphs::~FreeTypeGlyphs() = default;

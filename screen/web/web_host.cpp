@@ -48,36 +48,18 @@ void composeRgba(const Canvas& canvas, std::vector<std::uint32_t>& out) {
 
 }  // namespace
 
-int WebHost::bakedScaleFor(int wanted) {
-    const std::vector<int> scales = BakedGlyphs::scales();
-    if (scales.empty()) {
-        return 1;
-    }
-    int best = scales.front();
-    for (const int scale : scales) {
-        if (scale <= wanted) {
-            best = scale;
-        }
-    }
-    return best;
-}
-
-WebHost::WebHost(Canvas& canvas, BakedGlyphs& glyphs, WebPage& page)
+WebHost::WebHost(Canvas& canvas, FreeTypeGlyphs& glyphs, WebPage& page)
     : RedrawingScreen(canvas, glyphs), canvas_(canvas), glyphs_(glyphs), page_(page) {}
-
-void WebHost::rescale(int scale) {
-    canvas_ = Canvas(scale);
-    glyphs_.setScale(scale);
-    redraw();
-}
 
 void WebHost::followPreferredScale() {
     if (!canRedraw()) {
         return;
     }
-    const int scale = bakedScaleFor(page_.preferredScale());
+    const double scale = Canvas::usableScale(page_.preferredScale());
     if (scale != canvas_.scale()) {
-        rescale(scale);
+        canvas_ = Canvas(scale);
+        glyphs_.setScale(scale);
+        redraw();
     }
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "baked_glyphs.h"
+#include "freetype_glyphs.h"
 #include "pointer_input.h"
 #include "redrawing_screen.h"
 
@@ -17,9 +17,9 @@
 class WebPage {
 public:
     virtual ~WebPage() = default;
-    // The device scale the picture should have now, from the size of the
-    // window and devicePixelRatio.
-    virtual int preferredScale() = 0;
+    // The device scale the picture should have now: how many device pixels
+    // a unit of the 640 x 430 screen may take in the window, any number.
+    virtual double preferredScale() = 0;
     // Shows width x height pixels, RGBA bytes in rows from the top.
     virtual void present(const std::uint8_t* rgba, int width, int height) = 0;
     // The code of the next key pressed (see app/web/shell.html for the
@@ -60,13 +60,14 @@ public:
 // at that scale (RedrawingScreen), which gives the very pixels a run at
 // that scale would have. Should its log give up (RedrawLog) it stays at its
 // scale until the next clearScreen(): the page then only stretches the
-// picture.
+// picture. Scales below 1 are drawn at 1 (Canvas), and the page shrinks
+// that picture to fit.
 class WebHost : public RedrawingScreen {
 public:
     static constexpr int kWaitMilliseconds = 1000;
 
     // The glyphs must be those of the canvas's scale.
-    WebHost(Canvas& canvas, BakedGlyphs& glyphs, WebPage& page);
+    WebHost(Canvas& canvas, FreeTypeGlyphs& glyphs, WebPage& page);
 
     // Where the pointer's gestures go (none: the pointer is left alone).
     void setPointerInput(PointerInput* input) { pointer_ = input; }
@@ -78,17 +79,14 @@ public:
     bool ended() const { return ended_; }
     // Shows the picture if it changed since it was last shown.
     void present();
-    // Redraws at the scale the page prefers, when that differs and is baked.
+    // Redraws at the scale the page prefers, when that differs.
     void followPreferredScale();
-    // The largest baked scale up to `wanted`, else the smallest baked one.
-    static int bakedScaleFor(int wanted);
 
 private:
-    void rescale(int scale);
     void takePointerActions();
 
     Canvas& canvas_;
-    BakedGlyphs& glyphs_;
+    FreeTypeGlyphs& glyphs_;
     WebPage& page_;
     PointerInput* pointer_ = nullptr;
     bool ended_ = false;

@@ -2,18 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "baked_glyphs.h"
 #include "canvas.h"
 #include "demonstration.h"
+#include "freetype_glyphs.h"
 #include "palette.h"
 #include "pointer_gestures.h"
 #include "scripted_screen.h"
 
+#ifdef __EMSCRIPTEN__
+#include "program_characters.h"
+#include "web_font.h"
+#endif
+
 namespace {
+
+// The glyphs the host draws with: in the browser build the page's own, built
+// in; natively the desktop's from the pinned font file.
+std::unique_ptr<FreeTypeGlyphs> makeGlyphs(double scale) {
+#ifdef __EMSCRIPTEN__
+    return std::make_unique<FreeTypeGlyphs>(web_font::kData, web_font::kSize, scale,
+                                            kProgramCharacters);
+#else
+    return std::make_unique<FreeTypeGlyphs>(TWOCIRCLES_TEST_FONT, scale);
+#endif
+}
 
 // A page whose keys arrive one at a time while the program sleeps, the way
 // a person types, and which may ask for another scale at a given key. The
@@ -27,10 +45,10 @@ public:
     std::deque<PointerAction> pointerQueued;
     int momentWaits = 0;
     std::vector<bool> hands;  // what showHand() was told
-    int scale = 1;
+    double scale = 1;
     // Switches `scale` to `laterScale` once this many keys have been typed.
     std::size_t switchAfter = SIZE_MAX;
-    int laterScale = 1;
+    double laterScale = 1;
 
     int presents = 0;
     int waits = 0;
@@ -40,7 +58,7 @@ public:
     std::vector<std::uint8_t> picture;
     std::size_t typed = 0;
 
-    int preferredScale() override { return scale; }
+    double preferredScale() override { return scale; }
     void present(const std::uint8_t* rgba, int w, int h) override {
         ++presents;
         width = w;
@@ -96,10 +114,10 @@ std::deque<int> codes(const std::string& keys) {
 }
 
 // The picture of the headless reference host after the same keys.
-Canvas scriptedPicture(const std::string& keys, int scale) {
+Canvas scriptedPicture(const std::string& keys, double scale) {
     Canvas canvas(scale);
-    BakedGlyphs glyphs(scale);
-    ScriptedScreen scripted(canvas, glyphs);
+    const auto glyphs = makeGlyphs(scale);
+    ScriptedScreen scripted(canvas, *glyphs);
     std::deque<std::string> list;
     for (const char c : keys) {
         list.emplace_back(1, c);
@@ -128,10 +146,10 @@ std::vector<std::uint8_t> rgbaOf(const Canvas& canvas) {
 struct WebRun {
     FakePage page;
     Canvas canvas{1};
-    BakedGlyphs glyphs{1};
-    WebHost host{canvas, glyphs, page};
+    std::unique_ptr<FreeTypeGlyphs> glyphs = makeGlyphs(1);
+    WebHost host{canvas, *glyphs, page};
 
-    explicit WebRun(int scale) {
+    explicit WebRun(double scale) {
         page.scale = scale;
         host.followPreferredScale();
     }
@@ -149,7 +167,7 @@ const std::string kMany = kRight + kRight + kDown + "3" + "5" + "4" + "4" + "2" 
                           "8" + "6" + "5" + "5" + "1" + "9" + kDown + "3" + "11";
 
 TEST(WebHost, DrawsWhatTheHeadlessHostDraws) {
-    for (const int scale : {1, 2}) {
+    for (const double scale : {1.0, 1.53, 2.0}) {
         WebRun web(scale);
         web.run(kMany);
         const Canvas reference = scriptedPicture(kMany, scale);
@@ -175,8 +193,8 @@ TEST(WebHost, EndsWithTheQuitCommandAndTellsThePage) {
 TEST(WebHost, ShowsThePictureWhenItWaitsAndOnlyWhenItChanged) {
     FakePage page;
     Canvas canvas(1);
-    BakedGlyphs glyphs(1);
-    WebHost host(canvas, glyphs, page);
+    const auto glyphs = makeGlyphs(1);
+    WebHost host(canvas, *glyphs, page);
     host.print("A", false);
     EXPECT_EQ(host.inkey(), "");
     EXPECT_EQ(page.presents, 1);
@@ -190,8 +208,8 @@ TEST(WebHost, ShowsThePictureWhenItWaitsAndOnlyWhenItChanged) {
 TEST(WebHost, HandsOutAWaitingKeyAtOnce) {
     FakePage page;
     Canvas canvas(1);
-    BakedGlyphs glyphs(1);
-    WebHost host(canvas, glyphs, page);
+    const auto glyphs = makeGlyphs(1);
+    WebHost host(canvas, *glyphs, page);
     page.queued = {'5', 28};
     EXPECT_EQ(host.inkey(), "5");
     EXPECT_EQ(host.inkey(), std::string(1, '\x1c'));
@@ -203,17 +221,18 @@ TEST(WebHost, AKeyThatWakesItComesWithTheNextCall) {
     // So that discardPendingKeys(), which stops at the first "", loses none.
     FakePage page;
     Canvas canvas(1);
-    BakedGlyphs glyphs(1);
-    WebHost host(canvas, glyphs, page);
+    const auto glyphs = makeGlyphs(1);
+    WebHost host(canvas, *glyphs, page);
     page.arriving = {'3'};
     EXPECT_EQ(host.inkey(), "");
     EXPECT_EQ(host.inkey(), "3");
 }
 
 TEST(WebHost, RedrawsAtANewScaleAsARunAtThatScaleWould) {
-    // To each larger scale: before the first key, amid them, near the end.
+    // To larger scales, whole and not: before the first key, amid them,
+    // near the end.
     for (const auto& [later, at] :
-         std::vector<std::pair<int, std::size_t>>{{2, 0}, {3, 5}, {4, 16}}) {
+         std::vector<std::pair<double, std::size_t>>{{2, 0}, {2.26, 5}, {4, 16}, {1.255, 9}}) {
         {
             WebRun web(1);
             web.page.switchAfter = at;
@@ -272,18 +291,20 @@ TEST(WebHost, TapsOnTheCommandsAndOnNothing) {
     EXPECT_EQ(web.page.momentWaits, 2);
 }
 
-TEST(WebHost, TakesTheLargestBakedScaleThatFits) {
-    for (const auto& [preferred, expected] :
-         std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {3, 3}, {4, 4}, {7, 4}}) {
+TEST(WebHost, TakesTheScaleThePagePrefersFromOneUp) {
+    for (const auto& [preferred, expected] : std::vector<std::pair<double, double>>{
+             {0.5625, 1}, {1, 1}, {1.255, 1.255}, {2.5116, 2.5116}, {6, 6}}) {
         FakePage page;
         page.scale = preferred;
         Canvas canvas(1);
-        BakedGlyphs glyphs(1);
-        WebHost host(canvas, glyphs, page);
+        const auto glyphs = makeGlyphs(1);
+        WebHost host(canvas, *glyphs, page);
+        host.print("Ａ", false);
         host.followPreferredScale();
         EXPECT_EQ(canvas.scale(), expected) << preferred;
-        EXPECT_EQ(glyphs.scale(), expected) << preferred;
-        EXPECT_EQ(canvas.width(), 640 * expected);
+        EXPECT_EQ(canvas.width(), std::lround(640 * expected)) << preferred;
+        // The glyphs follow: a cell as tall as the new scale's.
+        EXPECT_EQ(glyphs->glyph(U'Ａ', 2).height, glyphCellHeight(expected)) << preferred;
     }
 }
 
@@ -291,8 +312,8 @@ TEST(WebHost, LineToStartsWhereThePenWasBeforeAClear) {
     // The one state a clear leaves: a rescale must keep it too.
     FakePage page;
     Canvas canvas(1);
-    BakedGlyphs glyphs(1);
-    WebHost host(canvas, glyphs, page);
+    const auto glyphs = makeGlyphs(1);
+    WebHost host(canvas, *glyphs, page);
     host.line(10, 10, 100, 50, 15);
     host.clearScreen();
     host.lineTo(300, 200, 9);
@@ -300,8 +321,8 @@ TEST(WebHost, LineToStartsWhereThePenWasBeforeAClear) {
     host.followPreferredScale();
 
     Canvas expected(2);
-    BakedGlyphs expectedGlyphs(2);
-    ScriptedScreen reference(expected, expectedGlyphs);
+    const auto expectedGlyphs = makeGlyphs(2);
+    ScriptedScreen reference(expected, *expectedGlyphs);
     reference.line(10, 10, 100, 50, 15);
     reference.clearScreen();
     reference.lineTo(300, 200, 9);
@@ -311,8 +332,8 @@ TEST(WebHost, LineToStartsWhereThePenWasBeforeAClear) {
 TEST(WebHost, KeepsTheWindowAcrossAClear) {
     FakePage page;
     Canvas canvas(1);
-    BakedGlyphs glyphs(1);
-    WebHost host(canvas, glyphs, page);
+    const auto glyphs = makeGlyphs(1);
+    WebHost host(canvas, *glyphs, page);
     host.setWindow(0, 0, 320, 215);
     host.setWindow(0, 0, 0, 0);  // refused, the window stays
     host.clearScreen();
@@ -325,8 +346,8 @@ TEST(WebHost, KeepsTheWindowAcrossAClear) {
     host.followPreferredScale();
 
     Canvas expected(3);
-    BakedGlyphs expectedGlyphs(3);
-    ScriptedScreen reference(expected, expectedGlyphs);
+    const auto expectedGlyphs = makeGlyphs(3);
+    ScriptedScreen reference(expected, *expectedGlyphs);
     reference.setWindow(0, 0, 320, 215);
     reference.circle(160, 100, 50, 14);
     reference.fillBox(10, 10, 20, 20, 3);
@@ -340,8 +361,8 @@ TEST(WebHost, KeepsTheWindowAcrossAClear) {
 TEST(WebHost, StopsRescalingPastItsLimitUntilTheNextClear) {
     FakePage page;
     Canvas canvas(1);
-    BakedGlyphs glyphs(1);
-    WebHost host(canvas, glyphs, page);
+    const auto glyphs = makeGlyphs(1);
+    WebHost host(canvas, *glyphs, page);
     host.setWindow(0, 0, 320, 215);
     for (std::size_t i = 0; i <= RedrawLog::kMaxOperations; ++i) {
         host.line(0, 0, 10, static_cast<float>(i), 15);
@@ -356,8 +377,8 @@ TEST(WebHost, StopsRescalingPastItsLimitUntilTheNextClear) {
     host.followPreferredScale();
     EXPECT_EQ(canvas.scale(), 2);
     Canvas expected(2);
-    BakedGlyphs expectedGlyphs(2);
-    ScriptedScreen reference(expected, expectedGlyphs);
+    const auto expectedGlyphs = makeGlyphs(2);
+    ScriptedScreen reference(expected, *expectedGlyphs);
     reference.setWindow(0, 0, 320, 215);
     reference.circle(100, 100, 40, 15);
     EXPECT_TRUE(canvas.graphics() == expected.graphics());
