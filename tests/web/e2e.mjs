@@ -559,18 +559,23 @@ canvas.getContext("2d", { alpha: false }).putImageData(new ImageData(pixels, wid
 `;
 
 // Navigation to the first contentful paint (the first frame on the canvas)
-// in a fresh context.
+// in a fresh context. Nothing runs in the page until well after that: a
+// script evaluated while the page starts (as waiting for a function does)
+// takes the main thread for 15-20 ms and would delay the frame it measures.
 async function firstPaint(browser, url, viewport, ratio, mobile) {
     const context = await browser.newContext({ viewport, deviceScaleFactor: ratio, isMobile: mobile, hasTouch: mobile });
     const page = await context.newPage();
     await page.goto(url);
-    const t = await page.evaluate(() => new Promise((resolvePaint) => {
-        const find = () => performance.getEntriesByName("first-contentful-paint")[0];
-        if (find()) return resolvePaint(find().startTime);
-        new PerformanceObserver(() => { if (find()) resolvePaint(find().startTime); })
-            .observe({ type: "paint", buffered: true });
-    }));
+    let t = null;
+    for (let wait = 0; t === null && wait < 30; ++wait) {
+        await new Promise((resolveWait) => setTimeout(resolveWait, 300));
+        t = await page.evaluate(() => {
+            const paint = performance.getEntriesByName("first-contentful-paint")[0];
+            return paint ? paint.startTime : null;
+        });
+    }
     await context.close();
+    if (t === null) throw new Error(`${url}: no first contentful paint within 10 s`);
     return t;
 }
 
