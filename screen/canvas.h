@@ -32,6 +32,11 @@ public:
     const Plane& text() const { return text_; }
 
     void clear();
+    // Starts both planes' record of what changed afresh (Plane::changes).
+    void forgetChanges() {
+        graphics_.forgetChanges();
+        text_.forgetChanges();
+    }
     // The palette index shown at a pixel: text over graphics.
     std::uint8_t shownAt(int x, int y) const;
     // The shown picture as packed 0xRRGGBB words, row by row.

@@ -26,17 +26,30 @@ long long pixelOf(double v) {
 // The spans of circle outlines and of steep lines are mostly a few pixels
 // long, and their lengths change from row to row: four stores, the last
 // ones repeating x1, cost less than a loop whose end the processor cannot
-// guess.
+// guess. A span that paints what is there already is not marked changed:
+// a circle drawn again where it was is nothing new to show.
 void setSpan(Plane& plane, int y, int x0, int x1, std::uint8_t colour) {
     std::uint8_t* pixels = plane.row(y);
     if (x1 - x0 < 4) {
+        const int x2 = std::min(x0 + 1, x1);
+        const int x3 = std::min(x0 + 2, x1);
+        if (((pixels[x0] ^ colour) | (pixels[x2] ^ colour) | (pixels[x3] ^ colour) |
+             (pixels[x1] ^ colour)) == 0) {
+            return;
+        }
         pixels[x0] = colour;
-        pixels[std::min(x0 + 1, x1)] = colour;
-        pixels[std::min(x0 + 2, x1)] = colour;
+        pixels[x2] = colour;
+        pixels[x3] = colour;
         pixels[x1] = colour;
     } else {
+        const std::uint8_t* end = pixels + x1 + 1;
+        if (std::find_if(pixels + x0, end, [colour](std::uint8_t p) { return p != colour; }) ==
+            end) {
+            return;
+        }
         std::fill(pixels + x0, pixels + x1 + 1, colour);
     }
+    plane.markChanged(y, x0, x1);
 }
 
 // Sets the pixels [x0, x1] of row y that lie on the plane.
@@ -274,7 +287,12 @@ void blit(Plane& plane, double x, double y, const GlyphMask& mask, std::uint8_t 
     const long long endRow = std::min<long long>(mask.height, plane.height() - top);
     const long long firstColumn = std::max<long long>(0, -left);
     const long long endColumn = std::min<long long>(mask.width, plane.width() - left);
+    if (firstColumn >= endColumn) {
+        return;
+    }
     for (long long row = firstRow; row < endRow; ++row) {
+        plane.markChanged(static_cast<int>(top + row), static_cast<int>(left + firstColumn),
+                          static_cast<int>(left + endColumn - 1));
         std::uint8_t* pixels = plane.row(static_cast<int>(top + row)) + left;
         const std::uint8_t* ink = mask.ink.data() + row * mask.width;
         // A select instead of a branch per pixel: ink is too irregular for
