@@ -1,6 +1,8 @@
-// One changed frame through the desktop host's path: the canvas composed
-// into the streaming texture, copied to the window and presented. SDL's dummy display does the
-// presenting, so the figure is the program's own share of a frame, without the X server's.
+// Frames through the desktop host's path, the canvas composed into the
+// window's surface and handed to the window system: the whole picture, and
+// an arrow key's work with what it changed. SDL's dummy display does the
+// presenting, so the figures are the program's own share of a frame,
+// without the X server's.
 
 #include <benchmark/benchmark.h>
 
@@ -17,14 +19,30 @@
 
 namespace {
 
-void BM_Present(benchmark::State& state, double scale) {
-    // Set here rather than at start-up: only this benchmark opens SDL.
+// Opens a window whose size gives `scale`; false (the benchmark skipped)
+// when it cannot.
+bool openAt(benchmark::State& state, double scale, std::optional<SdlWindow>& window) {
+    // Set here rather than at start-up: only these benchmarks open SDL.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    std::optional<SdlWindow> window;
     try {
         window.emplace("present_bench");
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
+        return false;
+    }
+    const Canvas canvas(scale);
+    SDL_SetWindowSize(window->window(), canvas.width(), canvas.height());
+    SDL_PumpEvents();
+    if (window->scale() != scale) {
+        state.SkipWithError(("the window's scale is " + std::to_string(window->scale())).c_str());
+        return false;
+    }
+    return true;
+}
+
+void BM_PresentWhole(benchmark::State& state, double scale) {
+    std::optional<SdlWindow> window;
+    if (!openAt(state, scale, window)) {
         return;
     }
     Canvas canvas(scale);
@@ -36,29 +54,42 @@ void BM_Present(benchmark::State& state, double scale) {
         state.SkipWithError(e.what());
         return;
     }
-    // The dummy display opens the window at its own size; the window of a
-    // display where this scale fits shows one canvas pixel per screen pixel.
-    SDL_SetWindowSize(window->window(), canvas.width(), canvas.height());
-    SDL_PumpEvents();
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(window->renderer(), &width, &height);
-    if (width != canvas.width() || height != canvas.height()) {
-        state.SkipWithError(("the window is " + std::to_string(width) + "x" +
-                             std::to_string(height) + ", not the canvas size")
-                                .c_str());
-        return;
-    }
-    // The first present creates the texture; the host pays for that once.
-    window->present(canvas, true);
     for (auto _ : state) {
         window->present(canvas, true);
     }
     state.SetItemsProcessed(state.iterations() * canvas.width() * canvas.height());
 }
 
+// P' goes round circle B, a frame after every key.
+void BM_PresentArrow(benchmark::State& state, double scale) {
+    std::optional<SdlWindow> window;
+    if (!openAt(state, scale, window)) {
+        return;
+    }
+    Canvas canvas(scale);
+    try {
+        FreeTypeGlyphs glyphs(TWOCIRCLES_BENCH_FONT, scale);
+        ScriptedScreen screen(canvas, glyphs);
+        bool first = true;
+        screen.onIdle([&] {
+            window->present(canvas, first);
+            if (!first && !state.KeepRunning()) {
+                return;
+            }
+            first = false;
+            screen.pressKeys({std::string(1, key_code::right)});
+        });
+        Demonstration(screen).run();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_Present, s1, 1.0);
-BENCHMARK_CAPTURE(BM_Present, s2, 2.0);
-BENCHMARK_CAPTURE(BM_Present, s3, 3.0);
+BENCHMARK_CAPTURE(BM_PresentWhole, s1, 1.0);
+BENCHMARK_CAPTURE(BM_PresentWhole, s2, 2.0);
+BENCHMARK_CAPTURE(BM_PresentWhole, s3, 3.0);
+BENCHMARK_CAPTURE(BM_PresentArrow, s1, 1.0);
+BENCHMARK_CAPTURE(BM_PresentArrow, s2, 2.0);
+BENCHMARK_CAPTURE(BM_PresentArrow, s3, 3.0);

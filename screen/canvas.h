@@ -32,7 +32,7 @@ public:
     const Plane& text() const { return text_; }
 
     void clear();
-    // Starts both planes' record of what changed afresh (Plane::changes).
+    // Starts both planes' record of the tiles written afresh.
     void forgetChanges() {
         graphics_.forgetChanges();
         text_.forgetChanges();

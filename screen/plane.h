@@ -1,24 +1,23 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
-// A rectangle of palette indices in device pixels. It also keeps, row by
-// row, which columns changed since forgetChanges(), so that a host can
-// show only those.
+// A rectangle of palette indices in device pixels. It also keeps which
+// tiles of kTile x kTile pixels were written since forgetChanges(), so that
+// a host can show again only what may have changed.
 class Plane {
 public:
-    // Columns [left, right] of a row; left > right when none.
-    struct Span {
-        int left, right;
-    };
+    static constexpr int kTileShift = 5;
+    static constexpr int kTile = 1 << kTileShift;
 
     Plane(int width, int height, std::uint8_t fill)
         : width_(width),
           height_(height),
+          tileColumns_((width + kTile - 1) >> kTileShift),
           pixels_(static_cast<std::size_t>(width) * height, fill),
-          changes_(static_cast<std::size_t>(height), Span{0, width - 1}) {}
+          changed_(static_cast<std::size_t>(tileColumns_) * ((height + kTile - 1) >> kTileShift),
+                   1) {}
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -27,17 +26,22 @@ public:
     std::uint8_t at(int x, int y) const { return pixels_[index(x, y)]; }
     void set(int x, int y, std::uint8_t value) {
         pixels_[index(x, y)] = value;
-        markChanged(y, x, x);
+        markChanged(x, y, x, y);
     }
 
     // The pixels of row y, for loops that write many of them: a pointer held
     // in a local is not reloaded after every byte stored. Whoever writes
-    // through it marks what changed.
+    // through it marks what it wrote.
     std::uint8_t* row(int y) { return pixels_.data() + index(0, y); }
-    void markChanged(int y, int x0, int x1) {
-        Span& span = changes_[static_cast<std::size_t>(y)];
-        span.left = std::min(span.left, x0);
-        span.right = std::max(span.right, x1);
+    // Marks the pixels from (left, top) to (right, bottom), inclusive and on
+    // the plane, as written.
+    void markChanged(int left, int top, int right, int bottom) {
+        for (int ty = top >> kTileShift; ty <= bottom >> kTileShift; ++ty) {
+            std::uint8_t* tiles = changed_.data() + static_cast<std::size_t>(ty) * tileColumns_;
+            for (int tx = left >> kTileShift; tx <= right >> kTileShift; ++tx) {
+                tiles[tx] = 1;
+            }
+        }
     }
 
     // Sets the pixels [x0, x1] of row y; the caller has clipped the span.
@@ -45,10 +49,13 @@ public:
     void fill(std::uint8_t value);
 
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-    // What changed in each row since the last forgetChanges() (everything
-    // at first).
-    const std::vector<Span>& changes() const { return changes_; }
-    void forgetChanges() { std::fill(changes_.begin(), changes_.end(), Span{width_, -1}); }
+
+    // Whether tile (tx, ty) was written since forgetChanges(); every tile
+    // counts as written at first.
+    bool tileChanged(int tx, int ty) const {
+        return changed_[static_cast<std::size_t>(ty) * tileColumns_ + tx] != 0;
+    }
+    void forgetChanges();
 
     friend bool operator==(const Plane& a, const Plane& b) {
         return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
@@ -59,6 +66,7 @@ private:
 
     int width_;
     int height_;
+    int tileColumns_;
     std::vector<std::uint8_t> pixels_;
-    std::vector<Span> changes_;
+    std::vector<std::uint8_t> changed_;
 };

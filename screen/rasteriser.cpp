@@ -26,8 +26,9 @@ long long pixelOf(double v) {
 // The spans of circle outlines and of steep lines are mostly a few pixels
 // long, and their lengths change from row to row: four stores, the last
 // ones repeating x1, cost less than a loop whose end the processor cannot
-// guess. A span that paints what is there already is not marked changed:
-// a circle drawn again where it was is nothing new to show.
+// guess. A span that finds its colour there already is not marked written:
+// an outline drawn again where it is (the circles after an arrow key) shows
+// the host nothing new.
 void setSpan(Plane& plane, int y, int x0, int x1, std::uint8_t colour) {
     std::uint8_t* pixels = plane.row(y);
     if (x1 - x0 < 4) {
@@ -42,14 +43,13 @@ void setSpan(Plane& plane, int y, int x0, int x1, std::uint8_t colour) {
         pixels[x3] = colour;
         pixels[x1] = colour;
     } else {
-        const std::uint8_t* end = pixels + x1 + 1;
-        if (std::find_if(pixels + x0, end, [colour](std::uint8_t p) { return p != colour; }) ==
-            end) {
+        if (std::all_of(pixels + x0, pixels + x1 + 1,
+                        [colour](std::uint8_t p) { return p == colour; })) {
             return;
         }
         std::fill(pixels + x0, pixels + x1 + 1, colour);
     }
-    plane.markChanged(y, x0, x1);
+    plane.markChanged(x0, y, x1, y);
 }
 
 // Sets the pixels [x0, x1] of row y that lie on the plane.
@@ -287,12 +287,12 @@ void blit(Plane& plane, double x, double y, const GlyphMask& mask, std::uint8_t 
     const long long endRow = std::min<long long>(mask.height, plane.height() - top);
     const long long firstColumn = std::max<long long>(0, -left);
     const long long endColumn = std::min<long long>(mask.width, plane.width() - left);
-    if (firstColumn >= endColumn) {
+    if (firstRow >= endRow || firstColumn >= endColumn) {
         return;
     }
+    plane.markChanged(static_cast<int>(left + firstColumn), static_cast<int>(top + firstRow),
+                      static_cast<int>(left + endColumn - 1), static_cast<int>(top + endRow - 1));
     for (long long row = firstRow; row < endRow; ++row) {
-        plane.markChanged(static_cast<int>(top + row), static_cast<int>(left + firstColumn),
-                          static_cast<int>(left + endColumn - 1));
         std::uint8_t* pixels = plane.row(static_cast<int>(top + row)) + left;
         const std::uint8_t* ink = mask.ink.data() + row * mask.width;
         // A select instead of a branch per pixel: ink is too irregular for

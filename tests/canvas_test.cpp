@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "demo_run.h"
+#include "demonstration.h"
 #include "scripted_screen.h"
 #include "test_glyphs.h"
 
@@ -135,6 +139,63 @@ TEST(Canvas, WindowMapsLogicalUnitsOntoTheScreen) {
     f.screen.setWindow(5, 5, 5, 5);
     f.screen.fillBox(20, 20, 20, 20, 9);
     EXPECT_EQ(f.canvas.graphics().at(80, 80), 9);
+}
+
+// The hosts show again only the tiles written since they last looked: every
+// pixel a key changes must lie in one, and a key that moves a little of the
+// figure leaves most of the screen alone.
+TEST(Canvas, WrittenTilesHoldEveryChangedPixel) {
+    for (const double scale : {1.0, 2.2604651162790699}) {
+        Canvas canvas(scale);
+        MarkerGlyphs glyphs(scale);
+        ScriptedScreen screen(canvas, glyphs);
+        // Arrows, the circle keys, the lines and the hint, the quit prompt
+        // refused, a start over.
+        const auto keys =
+            keysOf(std::string(kRight) + std::string(kRight) + std::string(kDown) + "2468" +
+                   std::string(kUp) + "53" + "1x" + "9" + std::string(kLeft));
+        std::size_t next = 0;
+        Canvas before(scale);
+        int arrowTiles = -1;
+        int tiles = 0;
+        screen.onIdle([&] {
+            int written = 0;
+            tiles = 0;
+            for (int y = 0; y < canvas.height(); y += Plane::kTile) {
+                for (int x = 0; x < canvas.width(); x += Plane::kTile) {
+                    const int tx = x / Plane::kTile;
+                    const int ty = y / Plane::kTile;
+                    ++tiles;
+                    written +=
+                        canvas.graphics().tileChanged(tx, ty) || canvas.text().tileChanged(tx, ty);
+                }
+            }
+            int missed = 0;
+            for (int y = 0; y < canvas.height(); ++y) {
+                for (int x = 0; x < canvas.width(); ++x) {
+                    const int tx = x / Plane::kTile;
+                    const int ty = y / Plane::kTile;
+                    const bool changed = canvas.graphics().at(x, y) != before.graphics().at(x, y) ||
+                                         canvas.text().at(x, y) != before.text().at(x, y);
+                    missed += changed && !canvas.graphics().tileChanged(tx, ty) &&
+                              !canvas.text().tileChanged(tx, ty);
+                }
+            }
+            EXPECT_EQ(missed, 0) << "scale " << scale << ", after key " << next;
+            if (next == 1) {
+                arrowTiles = written;
+            }
+            before = canvas;
+            canvas.forgetChanges();
+            if (next < keys.size()) {
+                screen.pressKeys({keys[next++]});
+            }
+        });
+        Demonstration(screen).run();
+        EXPECT_EQ(next, keys.size());
+        EXPECT_GT(arrowTiles, 0);
+        EXPECT_LT(arrowTiles, tiles / 5) << "scale " << scale;
+    }
 }
 
 }  // namespace

@@ -5,12 +5,16 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "canvas.h"
 #include "freetype_glyphs.h"
+#include "scripted_screen.h"
 #include "sdl_window.h"
 
 namespace {
@@ -27,24 +31,33 @@ protected:
         host_ = std::make_unique<SdlHost>(*canvas_, *glyphs_, *window_);
     }
 
-    void drawSomething() {
-        host_->circle(320, 215, 150, 15);
-        host_->line(0, 0, 640, 430, 9);
-        host_->fillBox(500, 300, 600, 400, 4);
-        host_->locate(6, 1);
-        host_->print("２つの円 AB", true);
+    void drawSomething() { drawSomething(*host_); }
+    static void drawSomething(ScreenRuntime& screen) {
+        screen.circle(320, 215, 150, 15);
+        screen.line(0, 0, 640, 430, 9);
+        screen.fillBox(500, 300, 600, 400, 4);
+        screen.locate(6, 1);
+        screen.print("２つの円 AB", true);
     }
 
-    // The frame last presented, as 0xRRGGBB words.
+    // The frame last presented, as 0xRRGGBB words: the dummy display's
+    // window surface holds them so.
     std::vector<std::uint32_t> presented(int& width, int& height) {
-        SDL_GetRendererOutputSize(window_->renderer(), &width, &height);
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-        EXPECT_EQ(SDL_RenderReadPixels(window_->renderer(), nullptr, SDL_PIXELFORMAT_RGB888,
-                                       pixels.data(), width * 4),
-                  0)
-            << SDL_GetError();
-        for (auto& p : pixels) {
-            p &= 0xFFFFFF;
+        SDL_Surface* surface = SDL_GetWindowSurface(window_->window());
+        EXPECT_NE(surface, nullptr) << SDL_GetError();
+        if (!surface) {
+            return {};
+        }
+        EXPECT_EQ(surface->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGB888));
+        width = surface->w;
+        height = surface->h;
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < width; ++x) {
+                pixels.push_back(row[x] & 0xFFFFFF);
+            }
         }
         return pixels;
     }
@@ -67,57 +80,86 @@ protected:
     std::unique_ptr<SdlHost> host_;
 };
 
-TEST_F(SdlHostTest, OpensAtNinetyPercentOfTheDisplayWithOneCanvasPixelPerScreenPixel) {
+TEST_F(SdlHostTest, OpensAtNinetyPercentOfTheDisplayWithTheCanvasFillingIt) {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_->window(), &width, &height);
     EXPECT_EQ(width, 922);  // 0.9 * 1024 = 921.6; the height allows more
     EXPECT_EQ(height, 619);
-    EXPECT_DOUBLE_EQ(window_->scale(), 922 / 640.0);
-    EXPECT_EQ(canvas_->width(), 922);
+    // The height decides: 619 / 430 < 922 / 640.
+    EXPECT_DOUBLE_EQ(window_->scale(), 619 / 430.0);
+    EXPECT_EQ(canvas_->width(), 921);
     EXPECT_EQ(canvas_->height(), 619);
 }
 
-TEST_F(SdlHostTest, PresentedFrameIsTheCanvas) {
+// The frame against the picture a run at `scale` would have drawn,
+// centred in a window of width x height with bars of colour 0; the count
+// of pixels that differ.
+int differences(const std::vector<std::uint32_t>& frame, int width, int height, double scale,
+                const std::function<void(ScreenRuntime&)>& draw) {
+    Canvas fresh(scale);
+    FreeTypeGlyphs glyphs(TWOCIRCLES_TEST_FONT, fresh.scale());
+    ScriptedScreen screen(fresh, glyphs);
+    draw(screen);
+    std::vector<std::uint32_t> picture;
+    fresh.composeRgb(picture);
+    const int left = (width - fresh.width()) / 2;
+    const int top = (height - fresh.height()) / 2;
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool inside =
+                x >= left && x < left + fresh.width() && y >= top && y < top + fresh.height();
+            const std::uint32_t want =
+                inside ? picture[static_cast<std::size_t>(y - top) * fresh.width() + (x - left)]
+                       : 0;
+            wrong += frame[static_cast<std::size_t>(y) * width + x] != want;
+        }
+    }
+    return wrong;
+}
+
+TEST_F(SdlHostTest, PresentedFramesAreTheCanvas) {
     drawSomething();
     EXPECT_EQ(host_->inkey(), "");
     int width = 0;
     int height = 0;
-    const auto frame = presented(width, height);
-    ASSERT_EQ(width, canvas_->width());
-    ASSERT_EQ(height, canvas_->height());
-    std::vector<std::uint32_t> expected;
-    canvas_->composeRgb(expected);
-    EXPECT_EQ(frame, expected);
+    EXPECT_EQ(differences(presented(width, height), width, height, window_->scale(),
+                          [this](ScreenRuntime& s) { drawSomething(s); }),
+              0);
+    // Then only what changed goes over, and the frame is the picture still.
+    host_->line(10, 400, 630, 20, 15);
+    host_->circle(320, 215, 150, 0);
+    EXPECT_TRUE(host_->pumpEvents());
+    EXPECT_EQ(differences(presented(width, height), width, height, window_->scale(),
+                          [this](ScreenRuntime& s) {
+                              drawSomething(s);
+                              s.line(10, 400, 630, 20, 15);
+                              s.circle(320, 215, 150, 0);
+                          }),
+              0);
 }
 
-TEST_F(SdlHostTest, ResizedWindowShowsThePictureScaledAndLetterboxed) {
+TEST_F(SdlHostTest, ResizedWindowsShowThePictureDrawnAnewAtTheirScale) {
     drawSomething();
     EXPECT_TRUE(host_->pumpEvents());
-    // Twice the canvas height and more than twice its width: the picture
-    // doubles, with black bars of 100 pixels left and right.
-    const int cw = canvas_->width();
-    const int ch = canvas_->height();
-    SDL_SetWindowSize(window_->window(), 2 * cw + 200, 2 * ch);
-    EXPECT_TRUE(host_->pumpEvents());
-
-    int width = 0;
-    int height = 0;
-    const auto frame = presented(width, height);
-    ASSERT_EQ(width, 2 * cw + 200);
-    ASSERT_EQ(height, 2 * ch);
-    std::vector<std::uint32_t> picture;
-    canvas_->composeRgb(picture);
-    int wrong = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool inside = x >= 100 && x < 100 + 2 * cw;
-            const std::uint32_t want =
-                inside ? picture[static_cast<std::size_t>(y / 2) * cw + (x - 100) / 2] : 0;
-            wrong += frame[static_cast<std::size_t>(y) * width + x] != want;
-        }
+    // Wider than the picture, then taller, then back: each time a fresh
+    // drawing at min(w / 640, h / 430), centred with bars of colour 0.
+    for (const auto& [w, h] : {std::pair{1500, 700}, {700, 1000}, {922, 619}}) {
+        SDL_SetWindowSize(window_->window(), w, h);
+        EXPECT_TRUE(host_->pumpEvents());
+        int width = 0;
+        int height = 0;
+        const auto frame = presented(width, height);
+        ASSERT_EQ(width, w);
+        ASSERT_EQ(height, h);
+        const double scale = std::min(w / 640.0, h / 430.0);
+        EXPECT_EQ(canvas_->scale(), scale);
+        EXPECT_EQ(differences(frame, width, height, scale,
+                              [this](ScreenRuntime& s) { drawSomething(s); }),
+                  0)
+            << w << " x " << h;
     }
-    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(SdlHostTest, KeyPressesComeOutOfInkeyAndTheFullscreenKeysDoNot) {
@@ -149,21 +191,25 @@ TEST_F(SdlHostTest, F11SwitchesToTheFullScreen) {
               static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
 }
 
-TEST_F(SdlHostTest, PollsWaitOnlyFromTheSecondEmptyOneOn) {
+TEST_F(SdlHostTest, PollsSleepUntilTheNextEventFromTheSecondEmptyOneOn) {
     using Clock = std::chrono::steady_clock;
     EXPECT_TRUE(host_->pumpEvents());
-    const auto timed = [this] {
-        const auto start = Clock::now();
-        EXPECT_EQ(host_->inkey(), "");
-        return Clock::now() - start;
-    };
-    EXPECT_LT(timed(), std::chrono::milliseconds(40));
-    EXPECT_GE(timed(), std::chrono::milliseconds(45));
-    EXPECT_GE(timed(), std::chrono::milliseconds(45));
-    // A key starts the count again.
-    pushKey(SDL_SCANCODE_3, SDLK_3);
+    const auto start = Clock::now();
+    EXPECT_EQ(host_->inkey(), "");
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
+    // The second one sleeps until the key comes, and returns it.
+    std::thread typist([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pushKey(SDL_SCANCODE_3, SDLK_3);
+    });
+    const auto sleeping = Clock::now();
     EXPECT_EQ(host_->inkey(), "3");
-    EXPECT_LT(timed(), std::chrono::milliseconds(40));
+    EXPECT_GE(Clock::now() - sleeping, std::chrono::milliseconds(250));
+    typist.join();
+    // A key starts the count again.
+    const auto after = Clock::now();
+    EXPECT_EQ(host_->inkey(), "");
+    EXPECT_LT(Clock::now() - after, std::chrono::milliseconds(100));
 }
 
 TEST_F(SdlHostTest, QuitStopsTheProgram) {

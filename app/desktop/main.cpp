@@ -37,10 +37,16 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = answerArguments(argc, argv)) {
         return *status;
     }
-    // fontconfig takes some 10 ms to read its configuration: looked up on a
-    // thread while SDL opens the window, the font costs the start no time.
-    // A missing font is still the error reported, the one to fix first.
-    auto lookup = std::async(std::launch::async, findJapaneseFont, kProgramCharacters);
+    // fontconfig takes some 10 ms to read its configuration: when it has
+    // to be asked, it is asked on a thread while SDL opens the window. No
+    // thread otherwise: with a second one running, every getc of Xlib's
+    // reading of the Compose file in SDL_Init takes a lock. A missing font
+    // is still the error reported, the one to fix first.
+    std::string font = fontWithoutSearch();
+    std::future<std::string> lookup;
+    if (font.empty()) {
+        lookup = std::async(std::launch::async, findJapaneseFont, kProgramCharacters);
+    }
     std::optional<SdlWindow> window;
     std::optional<WindowError> windowError;
     try {
@@ -48,7 +54,9 @@ int main(int argc, char** argv) {
     } catch (const WindowError& error) {
         windowError = error;
     }
-    const std::string font = lookup.get();
+    if (lookup.valid()) {
+        font = lookup.get();
+    }
     if (font.empty()) {
         window.reset();
         std::cerr << "twocircles: " << kNoFontMessage << '\n';

@@ -2,12 +2,6 @@
 
 #include "key_mapping.h"
 
-namespace {
-
-constexpr int kIdleWaitMs = 50;
-
-}  // namespace
-
 std::string SdlHost::inkey() {
     drainEvents();
     if (keys_.empty() && emptyPolls_ > 0 && !closed_ && !ended_) {
@@ -20,7 +14,7 @@ std::string SdlHost::inkey() {
         presentIfStale();
         if (emptyPolls_ > 0) {
             SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, kIdleWaitMs)) {
+            if (SDL_WaitEvent(&event)) {
                 handle(event);
                 drainEvents();
             }
@@ -63,8 +57,11 @@ void SdlHost::handle(const SDL_Event& event) {
                     closed_ = true;
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
+                    exposed_ = true;
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    repaint_ = true;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    resized_ = true;
                     break;
                 default:
                     break;
@@ -85,9 +82,23 @@ void SdlHost::handle(const SDL_Event& event) {
 }
 
 void SdlHost::presentIfStale() {
-    const bool changed = takeChanged();
-    if (changed || repaint_) {
-        window_.present(canvas(), changed);
-        repaint_ = false;
+    bool whole = false;
+    if (resized_) {
+        resized_ = false;
+        // Should the log have given up, the picture stays at its scale,
+        // centred, until the next clearScreen().
+        const double scale = window_.scale();
+        if (scale != canvas_.scale() && canRedraw()) {
+            canvas_ = Canvas(scale);
+            glyphs_.setScale(canvas_.scale());
+            redraw();
+        }
+        whole = true;
     }
+    if (takeChanged() || whole) {
+        window_.present(canvas_, whole);
+    } else if (exposed_) {
+        window_.refresh();
+    }
+    exposed_ = false;
 }

@@ -8,8 +8,9 @@
 #include <deque>
 #include <string>
 
-#include "canvas_screen.h"
+#include "freetype_glyphs.h"
 #include "pointer_input.h"
+#include "redrawing_screen.h"
 #include "sdl_pointer.h"
 #include "sdl_window.h"
 
@@ -17,13 +18,17 @@
 // keys from the window's key presses.
 //
 // inkey() never waits for a key, but from the second empty poll in a row on
-// it waits up to 50 ms for an event, so that a program polling for a key
-// sits idle. The window shows a new frame only when the canvas changed or
-// the window needs repainting.
-class SdlHost : public CanvasScreen {
+// it sleeps until the next event of any kind, so that a program polling for
+// a key sits idle without waking; the key that woke it comes with that call
+// or the next. The window shows a new frame only when the canvas changed or
+// the window needs repainting. Whenever the window's size changes (a
+// resize, the full screen, another display) the picture is drawn anew at
+// the scale that fills it, as a run at that scale would have drawn it.
+class SdlHost : public RedrawingScreen {
 public:
-    SdlHost(Canvas& canvas, GlyphSource& glyphs, SdlWindow& window)
-        : CanvasScreen(canvas, glyphs), window_(window) {}
+    // The glyphs must be those of the canvas's scale.
+    SdlHost(Canvas& canvas, FreeTypeGlyphs& glyphs, SdlWindow& window)
+        : RedrawingScreen(canvas, glyphs), canvas_(canvas), glyphs_(glyphs), window_(window) {}
 
     // Where the mouse, touch and pen gestures go; their keys come after the
     // keyboard's, each on a poll that follows an empty one.
@@ -38,11 +43,14 @@ private:
     void drainEvents();
     void presentIfStale();
 
+    Canvas& canvas_;
+    FreeTypeGlyphs& glyphs_;
     SdlWindow& window_;
     SdlPointer pointer_{window_};
     std::deque<std::string> keys_;
     int emptyPolls_ = 0;
-    bool repaint_ = true;
+    bool resized_ = false;
+    bool exposed_ = false;
     bool closed_ = false;
     bool ended_ = false;
 };

@@ -10,6 +10,7 @@
 
 #include "display_variable.h"
 #include "palette.h"
+#include "window_manager.h"
 
 namespace {
 
@@ -61,33 +62,44 @@ std::string driversButWayland() {
     return list;
 }
 
-// The palette as the texture's 0x00RRGGBB words.
-constexpr std::array<std::uint32_t, 16> kPaletteWords = [] {
-    std::array<std::uint32_t, 16> words{};
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        words[i] = (std::uint32_t{kPalette[i].r} << 16) | (std::uint32_t{kPalette[i].g} << 8) |
-                   kPalette[i].b;
-    }
-    return words;
-}();
+// Where a canvas of `width` x `height` sits on a surface of the window's
+// size: centred, whole pixels.
+SDL_Rect placed(int width, int height, const SDL_Surface& surface) {
+    return {(surface.w - width) / 2, (surface.h - height) / 2, width, height};
+}
 
-// The shown picture, text over graphics as Canvas::composeRgb has it,
-// written straight into the texture's rows: no copy of the picture on the
-// way, and no second buffer of its size.
-void composeInto(const Canvas& canvas, void* pixels, int pitch) {
+// The shown colour of canvas pixel i: text over graphics.
+inline std::uint32_t shownWord(const std::uint8_t* back, const std::uint8_t* front, int i,
+                               const std::array<std::uint32_t, 16>& palette) {
+    return palette[(front[i] == Canvas::kTransparent ? back[i] : front[i]) & 0x0F];
+}
+
+// Composes the canvas pixels [x0, x1) x [y0, y1) into the surface at
+// `picture`, clipped to the surface. Returns whether any surface pixel
+// changed.
+bool compose(const Canvas& canvas, int x0, int y0, int x1, int y1, SDL_Surface& surface,
+             const SDL_Rect& picture, const std::array<std::uint32_t, 16>& palette) {
+    x0 = std::max(x0, -picture.x);
+    y0 = std::max(y0, -picture.y);
+    x1 = std::min(x1, surface.w - picture.x);
+    y1 = std::min(y1, surface.h - picture.y);
+    std::uint32_t differ = 0;
     const int width = canvas.width();
-    const std::uint8_t* back = canvas.graphics().pixels().data();
-    const std::uint8_t* front = canvas.text().pixels().data();
-    for (int y = 0; y < canvas.height(); ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
-                                                     static_cast<std::ptrdiff_t>(y) * pitch);
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t shown = front[x] == Canvas::kTransparent ? back[x] : front[x];
-            row[x] = kPaletteWords[shown & 0x0F];
+    for (int y = y0; y < y1; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * width;
+        const std::uint8_t* back = canvas.graphics().pixels().data() + at;
+        const std::uint8_t* front = canvas.text().pixels().data() + at;
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                                     static_cast<std::ptrdiff_t>(y + picture.y) *
+                                                         surface.pitch) +
+                    picture.x;
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t word = shownWord(back, front, x, palette);
+            differ |= row[x] ^ word;
+            row[x] = word;
         }
-        back += width;
-        front += width;
     }
+    return differ != 0;
 }
 
 SDL_Rect usableArea() {
@@ -101,13 +113,10 @@ SDL_Rect usableArea() {
 }  // namespace
 
 SdlWindow::SdlWindow(const char* title) {
-    // The software renderer drawing straight into the window's framebuffer
-    // needs no GL context: it starts faster and takes far less memory, and
-    // the picture only changes when a key is pressed.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The window's surface drawn by the program itself needs no GL context:
+    // it starts faster and takes far less memory, and the picture only
+    // changes when a key is pressed.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Anything but nearest-neighbour makes colours outside the palette.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && !waylandReachable()) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driversButWayland().c_str());
     }
@@ -137,15 +146,12 @@ SdlWindow::SdlWindow(const char* title) {
         // SDL starts text input by itself; an input method would then take
         // the keys before the program sees them.
         SDL_StopTextInput();
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
     }
-    int width = 0;
-    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &width, nullptr) != 0) {
+    if (!window_ || !surface()) {
         const std::string error = SDL_GetError();
         close();
         throw WindowError(error, true);
     }
-    scale_ = std::max(1.0, width / double{Canvas::kLogicalWidth});
 }
 
 SdlWindow::~SdlWindow() {
@@ -153,14 +159,6 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::close() {
-    if (texture_) {
-        SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-    }
-    if (renderer_) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-    }
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -168,82 +166,141 @@ void SdlWindow::close() {
     SDL_Quit();
 }
 
-void SdlWindow::present(const Canvas& canvas, bool canvasChanged) {
-    const int width = canvas.width();
-    const int height = canvas.height();
-    if (!texture_ || width != textureWidth_ || height != textureHeight_) {
-        if (texture_) {
-            SDL_DestroyTexture(texture_);
-        }
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                     width, height);
-        if (!texture_) {
-            throw std::runtime_error(std::string("cannot show the picture: ") + SDL_GetError());
-        }
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-        textureWidth_ = width;
-        textureHeight_ = height;
-        canvasChanged = true;
+SDL_Surface* SdlWindow::surface() {
+    // SDL makes a new surface after every resize; the old one is gone then.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface && surface->format->BytesPerPixel != 4) {
+        SDL_SetError("the display has %d bits per pixel; twocircles needs 24 or 32",
+                     surface->format->BitsPerPixel);
+        return nullptr;
     }
-    if (canvasChanged) {
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
-            throw std::runtime_error(std::string("cannot show the picture: ") + SDL_GetError());
-        }
-        composeInto(canvas, pixels, pitch);
-        SDL_UnlockTexture(texture_);
-    }
-
-    int outputWidth = width;
-    int outputHeight = height;
-    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-    const SDL_Rect target = pictureArea(outputWidth, outputHeight);
-    // Black bars where the picture leaves room; a picture that fills the
-    // window covers whatever was there.
-    if (target.w != outputWidth || target.h != outputHeight) {
-        const Rgb background = kPalette[0];
-        SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b,
-                               SDL_ALPHA_OPAQUE);
-        SDL_RenderClear(renderer_);
-    }
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+    return surface;
 }
 
-SDL_Rect SdlWindow::pictureArea(int outputWidth, int outputHeight) const {
-    const int width = textureWidth_;
-    const int height = textureHeight_;
-    SDL_Rect target{0, 0, outputWidth, outputHeight};
-    if (std::int64_t{outputWidth} * height <= std::int64_t{outputHeight} * width) {
-        target.h = static_cast<int>(std::lround(static_cast<double>(height) * outputWidth / width));
-        target.y = (outputHeight - target.h) / 2;
-    } else {
-        target.w =
-            static_cast<int>(std::lround(static_cast<double>(width) * outputHeight / height));
-        target.x = (outputWidth - target.w) / 2;
+double SdlWindow::scale() {
+    int width = Canvas::kLogicalWidth;
+    int height = Canvas::kLogicalHeight;
+    if (const SDL_Surface* shown = surface()) {
+        width = shown->w;
+        height = shown->h;
     }
-    return target;
+    return std::min(width / double{Canvas::kLogicalWidth}, height / double{Canvas::kLogicalHeight});
+}
+
+void SdlWindow::presentWhole(const Canvas& canvas, SDL_Surface* surface) {
+    for (std::size_t i = 0; i < palette_.size(); ++i) {
+        palette_[i] = SDL_MapRGB(surface->format, kPalette[i].r, kPalette[i].g, kPalette[i].b);
+    }
+    picture_ = placed(canvas.width(), canvas.height(), *surface);
+    // Bars of colour 0 where the picture leaves room.
+    const SDL_Rect bars[] = {
+        {0, 0, surface->w, picture_.y},
+        {0, picture_.y + picture_.h, surface->w, surface->h - picture_.y - picture_.h},
+        {0, picture_.y, picture_.x, picture_.h},
+        {picture_.x + picture_.w, picture_.y, surface->w - picture_.x - picture_.w, picture_.h},
+    };
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) {
+            SDL_FillRect(surface, &bar, palette_[0]);
+        }
+    }
+    compose(canvas, 0, 0, canvas.width(), canvas.height(), *surface, picture_, palette_);
+    shown_ = surface;
+    if (SDL_UpdateWindowSurface(window_) != 0) {
+        throw std::runtime_error(std::string("cannot show the picture: ") + SDL_GetError());
+    }
+}
+
+void SdlWindow::present(Canvas& canvas, bool whole) {
+    SDL_Surface* surface = this->surface();
+    if (!surface) {
+        throw std::runtime_error(std::string("cannot show the picture: ") + SDL_GetError());
+    }
+    if (whole || surface != shown_ || picture_.w != canvas.width() ||
+        picture_.h != canvas.height()) {
+        presentWhole(canvas, surface);
+        canvas.forgetChanges();
+        return;
+    }
+    // Tile by tile, where either plane was written; neighbouring tiles of a
+    // row that changed go over as one rectangle.
+    rects_.clear();
+    const Plane& graphics = canvas.graphics();
+    const Plane& text = canvas.text();
+    const int columns = (canvas.width() + Plane::kTile - 1) / Plane::kTile;
+    const int rows = (canvas.height() + Plane::kTile - 1) / Plane::kTile;
+    for (int ty = 0; ty < rows; ++ty) {
+        const int y0 = ty * Plane::kTile;
+        const int y1 = std::min(y0 + Plane::kTile, canvas.height());
+        for (int tx = 0; tx < columns; ++tx) {
+            if (!graphics.tileChanged(tx, ty) && !text.tileChanged(tx, ty)) {
+                continue;
+            }
+            const int x0 = tx * Plane::kTile;
+            const int x1 = std::min(x0 + Plane::kTile, canvas.width());
+            if (!compose(canvas, x0, y0, x1, y1, *surface, picture_, palette_)) {
+                continue;
+            }
+            const SDL_Rect tile{picture_.x + x0, picture_.y + y0, x1 - x0, y1 - y0};
+            if (!rects_.empty() && rects_.back().y == tile.y &&
+                rects_.back().x + rects_.back().w == tile.x) {
+                rects_.back().w += tile.w;
+            } else {
+                rects_.push_back(tile);
+            }
+        }
+    }
+    canvas.forgetChanges();
+    if (!rects_.empty() && SDL_UpdateWindowSurfaceRects(window_, rects_.data(),
+                                                        static_cast<int>(rects_.size())) != 0) {
+        throw std::runtime_error(std::string("cannot show the picture: ") + SDL_GetError());
+    }
+}
+
+void SdlWindow::refresh() {
+    if (shown_ && shown_ == SDL_GetWindowSurface(window_)) {
+        SDL_UpdateWindowSurface(window_);
+    }
 }
 
 bool SdlWindow::logicalPoint(double windowX, double windowY, double& x, double& y) const {
-    int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+    int windowWidth = 0;
+    int windowHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    if (textureWidth_ == 0 || windowWidth <= 0 || windowHeight <= 0 ||
-        SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
+    if (!shown_ || picture_.w <= 0 || picture_.h <= 0 || windowWidth <= 0 || windowHeight <= 0) {
         return false;  // nothing shown yet
     }
-    const SDL_Rect picture = pictureArea(outputWidth, outputHeight);
-    // Window coordinates to output pixels (they differ on high-density
+    // Window coordinates to surface pixels (they differ on high-density
     // screens), then from the picture's place to logical units.
-    const double pixelX = windowX * outputWidth / windowWidth;
-    const double pixelY = windowY * outputHeight / windowHeight;
-    x = (pixelX - picture.x) * Canvas::kLogicalWidth / picture.w;
-    y = (pixelY - picture.y) * Canvas::kLogicalHeight / picture.h;
+    const double pixelX = windowX * shown_->w / windowWidth;
+    const double pixelY = windowY * shown_->h / windowHeight;
+    x = (pixelX - picture_.x) * Canvas::kLogicalWidth / picture_.w;
+    y = (pixelY - picture_.y) * Canvas::kLogicalHeight / picture_.h;
     return true;
 }
 
 void SdlWindow::toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!ownFullscreen_ && hasWindowManager(window_)) {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // With no window manager to ask, SDL would only believe the window full
+    // screen. The window is put over its display, and back, by hand.
+    if (ownFullscreen_) {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        ownFullscreen_ = false;
+        return;
+    }
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
+        return;
+    }
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    SDL_RaiseWindow(window_);
+    ownFullscreen_ = true;
 }

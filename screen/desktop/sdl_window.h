@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "canvas.h"
 
@@ -20,7 +23,9 @@ private:
 };
 
 // The one desktop window and what it takes to show a Canvas in it: SDL's
-// video subsystem, a renderer and a streaming texture of the canvas size.
+// video subsystem and the window's own surface, with no renderer and no
+// texture. The canvas is drawn at the window's size, so it is shown pixel
+// for pixel, centred, with bars of colour 0 where its shape leaves room.
 class SdlWindow {
 public:
     // Opens the largest window of aspect 640:430 that fits into about 90 %
@@ -30,13 +35,20 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // The canvas scale that makes one canvas pixel one screen pixel: the
-    // window's width in pixels over 640.
-    double scale() const { return scale_; }
+    // The canvas scale that fills the window now: min(w / 640, h / 430) of
+    // its size in device pixels.
+    double scale();
 
-    // Shows the canvas scaled to fit, aspect kept, letterboxed in black.
-    // Uploads it first when it changed since the last call.
-    void present(const Canvas& canvas, bool canvasChanged);
+    // Shows what changed on the canvas since its changes were last
+    // forgotten, then forgets them; the whole picture when `whole` is set,
+    // or when the window's surface is new (a resize). Hands the window
+    // system only the tiles whose pixels differ from what it shows.
+    void present(Canvas& canvas, bool whole);
+    // Hands the window system the picture again, as it is (after an expose).
+    void refresh();
+    // Full screen on or off. Without a window manager, which alone can put
+    // a window on the full screen, the window is moved and sized over the
+    // display itself, and back.
     void toggleFullscreen();
     // The point of the 640 x 430 logical screen shown at a point of the
     // window, in window coordinates as mouse events give them; false before
@@ -44,17 +56,17 @@ public:
     bool logicalPoint(double windowX, double windowY, double& x, double& y) const;
 
     SDL_Window* window() const { return window_; }
-    SDL_Renderer* renderer() const { return renderer_; }
 
 private:
+    SDL_Surface* surface();
+    void presentWhole(const Canvas& canvas, SDL_Surface* surface);
     void close();
-    // Where present() puts the picture, in output pixels.
-    SDL_Rect pictureArea(int outputWidth, int outputHeight) const;
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int textureWidth_ = 0;
-    int textureHeight_ = 0;
-    double scale_ = 1.0;
+    SDL_Surface* shown_ = nullptr;  // the surface the picture was last put on
+    std::array<std::uint32_t, 16> palette_{};
+    SDL_Rect picture_{};           // where the canvas sits on the surface
+    std::vector<SDL_Rect> rects_;  // what the last present handed over
+    SDL_Rect windowed_{};          // the window before a full screen of our own
+    bool ownFullscreen_ = false;
 };

@@ -68,7 +68,7 @@ std::string askFontconfig(std::u32string_view characters) {
 
 }  // namespace
 
-std::string findJapaneseFont(std::u32string_view characters) {
+std::string fontWithoutSearch() {
     if (const char* pinned = std::getenv("TWOCIRCLES_FONT"); pinned && *pinned) {
         return pinned;
     }
@@ -77,5 +77,10 @@ std::string findJapaneseFont(std::u32string_view characters) {
     if (struct stat status{}; stat(kPackagedFont, &status) == 0 && S_ISREG(status.st_mode)) {
         return kPackagedFont;
     }
-    return askFontconfig(characters);
+    return {};
+}
+
+std::string findJapaneseFont(std::u32string_view characters) {
+    std::string font = fontWithoutSearch();
+    return font.empty() ? askFontconfig(characters) : font;
 }

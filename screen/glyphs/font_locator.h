@@ -10,6 +10,9 @@
 // only fonts that have every character of `characters`.
 // Returns "" when there is none.
 std::string findJapaneseFont(std::u32string_view characters);
+// What findJapaneseFont() finds without asking fontconfig: the pinned file
+// or the packaged one; "" when it would have to ask.
+std::string fontWithoutSearch();
 
 // Where Debian's fonts-ipafont-gothic puts IPAGothic.
 inline constexpr const char* kPackagedFont = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";

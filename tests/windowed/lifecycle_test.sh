@@ -12,7 +12,7 @@
 set -euo pipefail
 
 source "$(dirname "$0")/xvfb.sh"
-rerun_in_xvfb 170 1280x1024 xdotool wmctrl xwininfo openbox import compare -- "$0" "$@"
+rerun_in_xvfb 170 1280x1024 xdotool wmctrl xwininfo openbox import compare convert identify -- "$0" "$@"
 
 twocircles=$1
 snapshot=$2
@@ -149,8 +149,8 @@ restore
 wait_until "the keyboard focus" has_focus
 xdotool key --delay 100 9 Right Right Down 6 5
 keys="9→→↓65"
-"$snapshot" --keys "$keys" --scale "$(awk -v w="${opening%x*}" 'BEGIN { print w / 640 }')" \
-    --png "$work/expected.png" || fail "the snapshot tool failed"
+window_picture "$snapshot" "$keys" "${opening%x*}" "${opening#*x}" "$work/expected.png" ||
+    fail "the snapshot tool failed"
 differing=
 for _ in $(seq 25); do
     sleep 0.2

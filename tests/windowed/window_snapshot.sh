@@ -35,14 +35,12 @@ expect_picture() {
     local keys=$1 what=$2
     sleep 1
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/window.png"
-    local scale
-    scale=$(awk -v w="$WIDTH" 'BEGIN { printf "%.10g", w / 640 }')
-    "$snapshot" --keys "$keys" --scale "$scale" --png "$work/expected.png" ||
+    window_picture "$snapshot" "$keys" "$WIDTH" "$HEIGHT" "$work/expected.png" ||
         { fail "$what: snapshot failed"; return; }
     local differing
     differing=$(compare -metric AE "$work/expected.png" "$work/window.png" null: 2>&1) || true
     [[ $differing == 0 ]] || {
-        fail "$what: $differing pixels differ from the snapshot of '$keys' (window ${WIDTH}x${HEIGHT}, scale $scale)"
+        fail "$what: $differing pixels differ from the snapshot of '$keys' (window ${WIDTH}x${HEIGHT})"
         cp -n "$work/window.png" "${TMPDIR:-/tmp}/twocircles-window.png"
         cp -n "$work/expected.png" "${TMPDIR:-/tmp}/twocircles-expected.png"
     }

@@ -21,3 +21,19 @@ rerun_in_xvfb() {
     exec timeout "$seconds" xvfb-run -a -s "-screen 0 ${size}x24 -noreset" \
         env TWOCIRCLES_IN_XVFB=1 SDL_VIDEODRIVER=x11 bash "$@"
 }
+
+# The picture a window of W x H pixels shows after KEYS: the snapshot
+# tool's drawing at s = min(W / 640, H / 430), centred on bars of colour 0
+# (black), as the desktop host places it.
+#   window_picture SNAPSHOT KEYS W H OUT.png
+window_picture() {
+    local snapshot=$1 keys=$2 width=$3 height=$4 out=$5 scale size
+    scale=$(awk -v w="$width" -v h="$height" \
+        'BEGIN { s = w / 640; if (h / 430 < s) s = h / 430; printf "%.17g", s }')
+    "$snapshot" --keys "$keys" --scale "$scale" --png "$out.drawing.png" || return 1
+    size=$(identify -format "%w %h" "$out.drawing.png") || return 1
+    set -- $size
+    convert -size "${width}x${height}" xc:black "$out.drawing.png" \
+        -geometry "+$(((width - $1) / 2))+$(((height - $2) / 2))" -composite "$out" &&
+        rm -f "$out.drawing.png"
+}
