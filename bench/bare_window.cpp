@@ -1,21 +1,51 @@
 // The least that twocircles' window can cost: SDL opens a window the way
-// SdlWindow does (the same size for the display, the same renderer hints and
-// flags), presents one white frame, and waits for a key or for the window to
-// close. bench/measure_window.sh measures twocircles against it.
+// SdlWindow does (the same size for the display, the same hint and flags),
+// shows one white frame, and waits for a key or for the window to close.
+// bench/measure_window.sh measures twocircles against it.
+//   bare_window [--renderer] [--changed-frame]
+// --renderer: the white frame through SDL's software renderer, as
+//   twocircles drew before it drew into the window's own surface.
+// --changed-frame: every key shows a changed frame, as twocircles does: a
+//   square of 64 x 64 pixels (about what an arrow key changes) in the next
+//   colour, handed over alone; the window closes only on SDL_QUIT.
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
-int main(int, char**) {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+namespace {
+
+int failed(const char* what) {
+    std::fprintf(stderr, "bare_window: %s: %s\n", what, SDL_GetError());
+    SDL_Quit();
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool renderer = false;
+    bool changedFrame = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--renderer") == 0) {
+            renderer = true;
+        } else if (std::strcmp(argv[i], "--changed-frame") == 0) {
+            changedFrame = true;
+        } else {
+            std::fprintf(stderr, "usage: bare_window [--renderer] [--changed-frame]\n");
+            return 2;
+        }
+    }
+    if (renderer) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    }
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
-        return 1;
+        return failed("SDL_Init");
     }
     SDL_Rect area{0, 0, 640, 430};
     if (SDL_GetDisplayUsableBounds(0, &area) != 0) {
@@ -26,21 +56,49 @@ int main(int, char**) {
         "bare_window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
         static_cast<int>(std::lround(640 * fit)), static_cast<int>(std::lround(430 * fit)),
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    if (!renderer) {
-        std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
-        SDL_Quit();
-        return 1;
+    if (!window) {
+        return failed("SDL_CreateWindow");
     }
     SDL_SetWindowMinimumSize(window, 640, 430);
     SDL_StopTextInput();
 
-    SDL_SetRenderDrawColor(renderer, 255, 255, 255, SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
+    SDL_Renderer* render = nullptr;
+    if (renderer) {
+        render = SDL_CreateRenderer(window, -1, 0);
+        if (!render) {
+            return failed("SDL_CreateRenderer");
+        }
+        SDL_SetRenderDrawColor(render, 255, 255, 255, SDL_ALPHA_OPAQUE);
+        SDL_RenderClear(render);
+        SDL_RenderPresent(render);
+    } else {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface) {
+            return failed("SDL_GetWindowSurface");
+        }
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255));
+        SDL_UpdateWindowSurface(window);
+    }
 
     SDL_Event event;
-    while (SDL_WaitEvent(&event) && event.type != SDL_KEYDOWN && event.type != SDL_QUIT) {
+    Uint8 shade = 0;
+    while (SDL_WaitEvent(&event) && event.type != SDL_QUIT) {
+        if (event.type != SDL_KEYDOWN) {
+            continue;
+        }
+        if (!changedFrame) {
+            break;
+        }
+        shade = static_cast<Uint8>(shade + 85);
+        const SDL_Rect square{100, 100, 64, 64};
+        if (render) {
+            SDL_SetRenderDrawColor(render, shade, 0, 0, SDL_ALPHA_OPAQUE);
+            SDL_RenderFillRect(render, &square);
+            SDL_RenderPresent(render);
+        } else if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
+            SDL_FillRect(surface, &square, SDL_MapRGB(surface->format, shade, 0, 0));
+            SDL_UpdateWindowSurfaceRects(window, &square, 1);
+        }
     }
     // SDL 2.26 ends its own wait with an X event sent to the window over a
     // second connection. A window destroyed at once may be gone before the
@@ -48,7 +106,9 @@ int main(int, char**) {
     // 1 at SDL_Quit (twocircles has work to do in between). A pause lets it
     // arrive.
     SDL_Delay(20);
-    SDL_DestroyRenderer(renderer);
+    if (render) {
+        SDL_DestroyRenderer(render);
+    }
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

@@ -3,8 +3,10 @@
 // window can be compared:
 //   first frame  from just before exec to the first change of the window's
 //                content (X DAMAGE) that leaves a pixel that is not black;
-//   idle CPU     utime + stime over a few seconds, from /proc, while nobody
-//                types; frames presented meanwhile are counted;
+//   idle         over a few seconds while nobody types: the CPU time the
+//                scheduler counted (schedstat, in ns, not clock ticks) as a
+//                share of a core, the wake-ups (context switches), both
+//                summed over the program's threads, and the frames shown;
 //   key          from an arrow key sent with XTEST to the next change of the
 //                window's content, key after key;
 //   peak RSS     VmHWM from /proc, just before the window is asked to close
@@ -17,6 +19,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
+#include <dirent.h>
 #include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,21 +57,48 @@ int ignoreErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
-long cpuTicks(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Fields after the command name, which is in parentheses and may hold
-    // spaces: state is field 3, utime 14, stime 15.
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) {
-        die("cannot read /proc/" + std::to_string(pid) + "/stat");
+// The program's threads, as /proc/PID/task/TID paths.
+std::vector<std::string> threadsOf(pid_t pid) {
+    std::vector<std::string> threads;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    if (DIR* dir = opendir(tasks.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] != '.') {
+                threads.push_back(tasks + "/" + entry->d_name);
+            }
+        }
+        closedir(dir);
     }
-    std::istringstream fields(text.substr(close + 2));
-    std::vector<std::string> f;
-    for (std::string field; fields >> field;) {
-        f.push_back(field);
+    return threads;
+}
+
+// Time on a CPU in ns, summed over the threads: the first field of
+// schedstat.
+double cpuNanoseconds(pid_t pid) {
+    double total = 0;
+    for (const std::string& thread : threadsOf(pid)) {
+        std::ifstream in(thread + "/schedstat");
+        double ns = 0;
+        in >> ns;
+        total += ns;
     }
-    return std::stol(f.at(11)) + std::stol(f.at(12));
+    return total;
+}
+
+// Voluntary and involuntary context switches, summed over the threads: a
+// thread that sleeps until an event and never wakes adds none.
+long wakeUps(pid_t pid) {
+    long total = 0;
+    for (const std::string& thread : threadsOf(pid)) {
+        std::ifstream in(thread + "/status");
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+                line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+                total += std::stol(line.substr(line.find(':') + 1));
+            }
+        }
+    }
+    return total;
 }
 
 long statusKb(pid_t pid, const std::string& name) {
@@ -297,11 +327,13 @@ int main(int argc, char** argv) {
 
     // Idle: whatever start-up left to do has settled, nobody types.
     probe.drain(settle);
-    const long ticksBefore = cpuTicks(pid);
+    const double cpuBefore = cpuNanoseconds(pid);
+    const long wakeUpsBefore = wakeUps(pid);
     const double idleStart = now();
     const int idleFrames = probe.drain(idle);
     const double idleSeconds = now() - idleStart;
-    const long idleTicks = cpuTicks(pid) - ticksBefore;
+    const double idleCpu = cpuNanoseconds(pid) - cpuBefore;
+    const long idleWakeUps = wakeUps(pid) - wakeUpsBefore;
 
     std::vector<double> latencies;
     int missed = 0;
@@ -334,11 +366,10 @@ int main(int argc, char** argv) {
     XCloseDisplay(display);
 
     std::printf(
-        "map_ms=%.1f first_frame_ms=%.1f idle_cpu_pct=%.3f idle_frames=%d hwm_kb=%ld rss_kb=%ld",
-        millis(mapped - start), millis(firstFrame - start),
-        100.0 * static_cast<double>(idleTicks) / static_cast<double>(sysconf(_SC_CLK_TCK)) /
-            idleSeconds,
-        idleFrames, hwm, rss);
+        "map_ms=%.1f first_frame_ms=%.1f idle_cpu_pct=%.4f idle_wakeups_per_s=%.2f "
+        "idle_frames=%d hwm_kb=%ld rss_kb=%ld",
+        millis(mapped - start), millis(firstFrame - start), 100.0 * idleCpu * 1e-9 / idleSeconds,
+        static_cast<double>(idleWakeUps) / idleSeconds, idleFrames, hwm, rss);
     if (keys > 0) {
         std::sort(latencies.begin(), latencies.end());
         const auto at = [&latencies](double share) {

@@ -9,7 +9,7 @@ app=$1
 snapshot=$2
 
 source "$(dirname "$0")/windowed/xvfb.sh"
-rerun_in_xvfb 120 1920x1080 xdotool import compare -- "$0" "$@"
+rerun_in_xvfb 120 1920x1080 xdotool import compare convert identify -- "$0" "$@"
 
 source "$(dirname "$0")/windowed/window_snapshot.sh"
 start_program

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "canvas.h"
@@ -113,15 +117,15 @@ TEST_F(SdlPointerTest, TheLeftButtonPressesMovesAndReleasesInLogicalUnits) {
 }
 
 TEST_F(SdlPointerTest, ThePictureInALetterboxedWindowMapsOntoTheLogicalScreen) {
-    // Twice the canvas height and 200 pixels more than twice its width:
-    // bars of 100 pixels left and right.
-    SDL_SetWindowSize(window_->window(), 2 * canvas_->width() + 200, 2 * canvas_->height());
+    // 1480 x 860: the picture drawn at scale 2, 1280 x 860, with bars of
+    // 100 pixels left and right.
+    SDL_SetWindowSize(window_->window(), 1480, 860);
     ASSERT_TRUE(host_->pumpEvents());
     mouse(SDL_MOUSEBUTTONDOWN, 100, 0);
-    mouse(SDL_MOUSEMOTION, 100 + canvas_->width(), canvas_->height());
+    mouse(SDL_MOUSEMOTION, 100 + 640, 430);
     mouse(SDL_MOUSEMOTION, 50, 0);
-    mouse(SDL_MOUSEBUTTONUP, 100 + 2 * canvas_->width(), 2 * canvas_->height());
-    EXPECT_EQ(reported(), (Calls{"press 0,0", "move 320,215", "move -17,0", "release 640,430"}));
+    mouse(SDL_MOUSEBUTTONUP, 100 + 1280, 860);
+    EXPECT_EQ(reported(), (Calls{"press 0,0", "move 320,215", "move -25,0", "release 640,430"}));
 }
 
 TEST_F(SdlPointerTest, TouchesCountOnceAndASecondFingerEndsTheGesture) {
@@ -142,8 +146,10 @@ TEST_F(SdlPointerTest, TouchesCountOnceAndASecondFingerEndsTheGesture) {
     finger(SDL_FINGERUP, 2, 0.3f, 0.3f);
     finger(SDL_FINGERDOWN, 3, 0.0f, 0.0f);
     finger(SDL_FINGERUP, 3, 1.0f, 1.0f);
+    // The window's right edge lies past the picture, which is 921 pixels
+    // of the 922 (scale 619 / 430).
     EXPECT_EQ(reported(),
-              (Calls{"press 320,215", "move 160,323", "cancel", "press 0,0", "release 640,430"}));
+              (Calls{"press 320,215", "move 160,323", "cancel", "press 0,0", "release 641,430"}));
 }
 
 TEST_F(SdlPointerTest, LeavingTheWindowEndsTheGesture) {
@@ -173,7 +179,15 @@ TEST_F(SdlPointerTest, GestureKeysComeAfterTheKeyboardsOnAPollAfterAnEmptyOne) {
     EXPECT_EQ(host_->inkey(), "");
     EXPECT_EQ(host_->inkey(), "\x1c");
     EXPECT_EQ(host_->inkey(), "");
+    // With no key left the next poll sleeps until an event: one wakes it.
+    std::thread waker([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        push(wake);
+    });
     EXPECT_EQ(host_->inkey(), "");
+    waker.join();
 }
 
 }  // namespace
