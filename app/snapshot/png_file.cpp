@@ -152,12 +152,23 @@ PendingPng::PendingPng(std::string path) : path_(std::move(path)) {
         error_ = "cannot write " + quotedForMessage(path_) + ": " + std::strerror(ENAMETOOLONG);
         return;
     }
+    // No signal between making the file and the handlers knowing its name.
+    sigset_t cleaned, before;
+    sigemptyset(&cleaned);
+    for (const int signal : kCleanedSignals) {
+        sigaddset(&cleaned, signal);
+    }
+    sigprocmask(SIG_BLOCK, &cleaned, &before);
     descriptor_ = mkostemp(temporary_.data(), O_CLOEXEC);
+    const int error = errno;
+    if (descriptor_ >= 0) {
+        arm(temporary_);
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     if (descriptor_ < 0) {
-        error_ = "cannot write " + quotedForMessage(path_) + ": " + std::strerror(errno);
+        error_ = "cannot write " + quotedForMessage(path_) + ": " + std::strerror(error);
         return;
     }
-    arm(temporary_);
     // mkstemp makes the file private; a picture is for everyone to read.
     // Set on the descriptor, so that no other file can take the mode.
     const mode_t mask = umask(0);
