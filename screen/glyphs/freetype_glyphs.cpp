@@ -142,18 +142,6 @@ void FreeTypeGlyphs::setScale(double scale) {
 
 FreeTypeGlyphs::~FreeTypeGlyphs() = default;
 
-void FreeTypeGlyphs::setScale(double scale) {
-    const int cellHeight = glyphCellHeight(scale);
-    if (FT_Set_Pixel_Sizes(freetype_->face, 0, static_cast<FT_UInt>(cellHeight)) != 0) {
-        throw std::runtime_error("the font cannot be sized for scale " + std::to_string(scale));
-    }
-    scale_ = scale;
-    cellHeight_ = cellHeight;
-    baseline_ = baselineOf(freetype_->face, cellHeight_);
-    cache_[0].clear();
-    cache_[1].clear();
-}
-
 const GlyphMask& FreeTypeGlyphs::glyph(char32_t character, int columns) {
     auto& cache = cache_[columns >= 2 ? 1 : 0];
     auto found = cache.find(character);

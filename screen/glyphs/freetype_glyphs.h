@@ -30,9 +30,6 @@ public:
     ~FreeTypeGlyphs() override;
 
     const GlyphMask& glyph(char32_t character, int columns) override;
-    // Serves the glyphs of another scale from now on, as if made at it.
-    void setScale(double scale);
-
     // Serves the glyphs of another device scale from now on.
     void setScale(double scale);
 
