@@ -257,7 +257,7 @@ async function checkWhollyVisible(page, name) {
     });
     const slack = 0.01;
     check(v.left >= -slack && v.top >= -slack && v.right <= v.viewWidth + slack && v.bottom <= v.viewHeight + slack &&
-          Math.abs(v.zoom - 1) < 1e-6 && v.scrollWidth <= v.clientWidth,
+          Math.abs(v.zoom - 1) < 1e-6 && v.scrollWidth <= v.clientWidth && v.innerWidth <= v.viewWidth + slack,
           `${name}: the whole picture is inside the visual viewport, unzoomed, the page no wider than it`,
           JSON.stringify(v));
 }
