@@ -4,13 +4,7 @@
 #   desktop_arguments_test.sh TWOCIRCLES
 set -u
 twocircles=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/shell_test.sh"
 # No display anywhere unless a case gives one: arguments are answered before
 # SDL starts, so a window can never open here.
 unset DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR SDL_VIDEODRIVER
@@ -74,5 +68,4 @@ for case in "${cases[@]}"; do
         fail "DISPLAY $display: stderr is not one line with \"$pattern\": $(cat "$work/err")"
 done
 
-((failures == 0)) || exit 1
-echo "desktop arguments: all checks passed"
+finish "desktop arguments"

@@ -7,9 +7,10 @@
 # The scratch folder's name has a space, and the programs are called through
 # links there, so that a path split on spaces fails the test.
 set -u
-base=$(mktemp -d)
-trap 'rm -rf "$base"' EXIT
-work="$base/with space"
+source "$(dirname "$0")/shell_test.sh"
+scratch=$work
+trap 'rm -rf "$scratch"' EXIT
+work="$scratch/with space"
 mkdir "$work"
 ln -s "$(realpath "$1")" "$work/twocircles"
 ln -s "$(realpath "$2")" "$work/twocircles-snapshot"
@@ -18,11 +19,6 @@ snapshot="$work/twocircles-snapshot"
 packaged=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 pinned=${TWOCIRCLES_FONT:-$packaged}
 unset TWOCIRCLES_FONT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # fontconfig setups: one that knows no fonts, one that knows only a copy of
 # the pinned font (so that it is found there when the packaged one is
@@ -125,5 +121,4 @@ for case in "${cases[@]}"; do
     fi
 done
 
-((failures == 0)) || exit 1
-echo "fonts: all checks passed"
+finish fonts

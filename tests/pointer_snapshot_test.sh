@@ -4,13 +4,7 @@
 #   pointer_snapshot_test.sh TOOL
 set -u
 tool=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/shell_test.sh"
 
 # same_as_keys WHAT KEYS SCALE ARGUMENTS...: the picture of ARGUMENTS is
 # the picture of --keys KEYS, and not the start screen unless KEYS is empty.
@@ -73,8 +67,4 @@ for case in "${bad_cases[@]}"; do
 done
 "$tool" --help | grep -q -- '--pointer ACTIONS' || fail "--help does not tell of --pointer"
 
-if ((failures)); then
-    echo "$failures failed"
-    exit 1
-fi
-echo "pointer script: all checks passed"
+finish "pointer script"

@@ -9,13 +9,7 @@ set -u
 set -m # background runs keep SIGINT and SIGQUIT, as in a terminal
 ulimit -c 0
 tool=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/shell_test.sh"
 sanitized=${TWOCIRCLES_SANITIZED:-0}
 
 # Every name in folder $1 but the ones given after it, one per line.
@@ -251,8 +245,4 @@ for i in "${!options[@]}"; do
     grep -qF '\x1B[2J' "$work/err" || fail "$what: the argument is not shown escaped: $(cat -v "$work/err")"
 done
 
-if ((failures)); then
-    echo "$failures failed"
-    exit 1
-fi
-echo "snapshot files: all checks passed"
+finish "snapshot files"

@@ -5,13 +5,7 @@
 set -u
 tool=$1
 golden=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/shell_test.sh"
 
 same_picture() {
     local differing
@@ -85,8 +79,4 @@ leftovers=$(find "$work" -name '.twocircles-*')
 [[ $? == 2 ]] || fail "no task at all is a bad use"
 "$tool" --help | grep -q -- '--keys TEXT' || fail "--help"
 
-if ((failures)); then
-    echo "$failures failed"
-    exit 1
-fi
-echo "snapshot tool: all checks passed"
+finish "snapshot tool"

@@ -8,13 +8,8 @@ source "$(dirname "$0")/xvfb.sh"
 rerun_in_xvfb 90 1280x1024 -- "$0" "$@"
 set -m # the runs keep SIGINT, as in a terminal
 twocircles=$1
-work=$(mktemp -d)
+source "$(dirname "$0")/../shell_test.sh"
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 # A process that is gone or only waits to be reaped.
 gone() {
     [[ ! -e /proc/$1/stat ]] || [[ $(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) == Z ]]
@@ -58,5 +53,4 @@ for signal in TERM INT; do
     [[ $(cat "$work/err") == *"cannot read the font file"* ]] || fail "SIG$signal: stderr: $(cat "$work/err")"
 done
 
-((failures == 0)) || exit 1
-echo "error box: all checks passed"
+finish "error box"
