@@ -36,6 +36,41 @@ bool RedrawLog::Bounds::meets(const Bounds& other) const {
     return !(right < other.left || other.right < left || bottom < other.top || other.bottom < top);
 }
 
+bool RedrawLog::Reach::meets(const Bounds& box) const {
+    if (kind == Kind::ring) {
+        // The nearest and the farthest point of the box from the centre
+        // against the ring between radius - margin and radius + margin.
+        const double nearX = std::clamp(x1, box.left, box.right) - x1;
+        const double nearY = std::clamp(y1, box.top, box.bottom) - y1;
+        const double farX = std::max(std::abs(box.left - x1), std::abs(box.right - x1));
+        const double farY = std::max(std::abs(box.top - y1), std::abs(box.bottom - y1));
+        return std::hypot(nearX, nearY) <= x2 + kMargin && std::hypot(farX, farY) >= x2 - kMargin;
+    }
+    if (kind == Kind::segment) {
+        // Whether some of the segment lies in the box widened by the margin
+        // (Liang-Barsky clipping).
+        const double dx = x2 - x1;
+        const double dy = y2 - y1;
+        double enter = 0.0;
+        double leave = 1.0;
+        const auto clip = [&](double p, double q) {
+            if (p == 0.0) {
+                return q >= 0.0;
+            }
+            const double t = q / p;
+            if (p < 0.0) {
+                enter = std::max(enter, t);
+            } else {
+                leave = std::min(leave, t);
+            }
+            return enter <= leave;
+        };
+        return clip(-dx, x1 - (box.left - kMargin)) && clip(dx, (box.right + kMargin) - x1) &&
+               clip(-dy, y1 - (box.top - kMargin)) && clip(dy, (box.bottom + kMargin) - y1);
+    }
+    return true;  // its bounds meet the box: no closer judgement
+}
+
 void RedrawLog::restart() {
     entries_.clear();
     byShape_.clear();
@@ -103,6 +138,7 @@ void RedrawLog::keepGraphics(ScreenOp op) {
     entry.graphics = true;
     entry.blank = paletteIndex(std::get<int>(entry.op.arguments.back())) == 0;
     entry.bounds = boundsOf(entry.op);
+    entry.reach = reachOf(entry.op);
     entry.shape = shapeOf(entry.op);
     if (const auto found = byShape_.find(entry.shape); found != byShape_.end()) {
         entries_[found->second].live = false;
@@ -144,7 +180,8 @@ bool RedrawLog::paintsOver(const Entry& entry, const std::vector<Entry>& earlier
                            std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const Entry& other = earlier[i];
-        if (other.live && other.graphics && !other.blank && other.bounds.meets(entry.bounds)) {
+        if (other.live && other.graphics && !other.blank && other.bounds.meets(entry.bounds) &&
+            other.reach.meets(entry.bounds)) {
             return true;
         }
     }
@@ -210,6 +247,27 @@ RedrawLog::Bounds RedrawLog::boundsOf(const ScreenOp& op) const {
         return {-kInfinity, -kInfinity, kInfinity, kInfinity};
     }
     return bounds;
+}
+
+RedrawLog::Reach RedrawLog::reachOf(const ScreenOp& op) const {
+    const auto number = [&op](std::size_t i) { return double{std::get<float>(op.arguments[i])}; };
+    const double kx = Canvas::kLogicalWidth / (double{window_.x2} - window_.x1);
+    const double ky = Canvas::kLogicalHeight / (double{window_.y2} - window_.y1);
+    const auto toX = [&](double x) { return (x - window_.x1) * kx; };
+    const auto toY = [&](double y) { return (y - window_.y1) * ky; };
+    Reach reach;
+    if (op.name == "circle") {
+        // CanvasScreen scales the radius by the window's x scale alone.
+        reach = {Reach::Kind::ring, toX(number(0)), toY(number(1)), std::abs(number(2) * kx), 0};
+    } else if (op.name == "line") {
+        reach = {Reach::Kind::segment, toX(number(0)), toY(number(1)), toX(number(2)),
+                 toY(number(3))};
+    }
+    if (!std::isfinite(reach.x1) || !std::isfinite(reach.y1) || !std::isfinite(reach.x2) ||
+        !std::isfinite(reach.y2)) {
+        reach.kind = Reach::Kind::bounds;
+    }
+    return reach;
 }
 
 // The name, every argument but the colour, and the coordinate window: two

@@ -59,11 +59,19 @@ private:
         double left = 0, top = 0, right = 0, bottom = 0;  // canvas units at scale 1
         bool meets(const Bounds& other) const;
     };
+    // Where a circle's outline or a line paints, closer than its bounds:
+    // within the margin of a ring or of a segment (canvas units at scale 1).
+    struct Reach {
+        enum class Kind { bounds, ring, segment } kind = Kind::bounds;
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the centre and the radius in x2, or the ends
+        bool meets(const Bounds& box) const;
+    };
     struct Entry {
         explicit Entry(ScreenOp operation) : op(std::move(operation)) {}
         ScreenOp op;
         std::string shape;  // of graphics: what a later one of the same pixels has
         Bounds bounds;
+        Reach reach;
         bool graphics = false;  // paints the graphics plane
         bool blank = false;     // in colour 0
         bool live = true;
@@ -76,6 +84,7 @@ private:
     void restart();
     void keepGraphics(ScreenOp op);
     Bounds boundsOf(const ScreenOp& op) const;
+    Reach reachOf(const ScreenOp& op) const;
     std::string shapeOf(const ScreenOp& op) const;
     void paintOverInside(const ScreenOp& box);
     static bool paintsOver(const Entry& entry, const std::vector<Entry>& earlier,
