@@ -1,6 +1,7 @@
 #include "desktop_arguments.h"
 
-#include <iostream>
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "utf8.h"
@@ -42,6 +43,12 @@ window can be opened or drawing fails; 2 on a bad argument or a missing
 font.
 )";
 
+// Standard output through stdio: the program has no iostreams, whose set-up
+// alone costs 0.6 MB of memory.
+bool written(const char* text) {
+    return std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0;
+}
+
 }  // namespace
 
 std::optional<int> answerArguments(int argc, char** argv) {
@@ -50,17 +57,16 @@ std::optional<int> answerArguments(int argc, char** argv) {
     }
     const std::string_view first = argv[1];
     if (argc == 2 && (first == "--help" || first == "-h")) {
-        std::cout << kHelp;
-        return std::cout.flush() ? 0 : kBadUse;
+        return written(kHelp) ? 0 : kBadUse;
     }
     if (argc == 2 && first == "--version") {
-        std::cout << "twocircles " TWOCIRCLES_VERSION "\n";
-        return std::cout.flush() ? 0 : kBadUse;
+        return written("twocircles " TWOCIRCLES_VERSION "\n") ? 0 : kBadUse;
     }
     const bool known = first == "--help" || first == "-h" || first == "--version";
     const std::string_view wrong = known ? std::string_view(argv[2]) : first;
-    std::cerr << "twocircles: "
-              << (wrong.starts_with('-') ? "unknown option " : "unexpected argument ")
-              << quotedForMessage(wrong) << " (see --help)\n";
+    const std::string line = std::string("twocircles: ") +
+                             (wrong.starts_with('-') ? "unknown option " : "unexpected argument ") +
+                             quotedForMessage(wrong) + " (see --help)\n";
+    std::fputs(line.c_str(), stderr);
     return kBadUse;
 }

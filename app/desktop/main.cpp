@@ -1,8 +1,8 @@
 #include <SDL.h>
 
+#include <cstdio>
 #include <exception>
 #include <future>
-#include <iostream>
 #include <new>
 #include <optional>
 #include <string>
@@ -24,7 +24,7 @@ constexpr const char* kTitle = "２つの円と直線";
 
 // One line on stderr, and a message box where there is a display to show it.
 int fail(const std::string& message, bool displayFound, SDL_Window* parent = nullptr) {
-    std::cerr << "twocircles: " << message << '\n';
+    std::fprintf(stderr, "twocircles: %s\n", message.c_str());
     if (displayFound) {
         showErrorBox(kTitle, message, parent);
     }
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     }
     if (font.empty()) {
         window.reset();
-        std::cerr << "twocircles: " << kNoFontMessage << '\n';
+        std::fprintf(stderr, "twocircles: %s\n", kNoFontMessage);
         return 2;
     }
     if (windowError) {
