@@ -12,8 +12,10 @@ class Canvas {
 public:
     static constexpr int kLogicalWidth = 640;
     static constexpr int kLogicalHeight = 430;
-    // Text-plane pixels that show the graphics beneath.
-    static constexpr std::uint8_t kTransparent = 0xFF;
+    // Text-plane pixels that show the graphics beneath. Text is only ever
+    // ink of colour 15, so 0 can mean none: a fresh text plane is all zero,
+    // which costs no memory until text is printed (ZeroedAllocator).
+    static constexpr std::uint8_t kTransparent = 0;
 
     // Scale is clamped to at least 1 (usableScale).
     explicit Canvas(double scale);

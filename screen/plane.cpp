@@ -9,7 +9,12 @@ void Plane::fillSpan(int y, int x0, int x1, std::uint8_t value) {
 }
 
 void Plane::fill(std::uint8_t value) {
-    std::fill(pixels_.begin(), pixels_.end(), value);
+    for (int y = 0; y < height_; ++y) {
+        const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(index(0, y));
+        if (std::any_of(row, row + width_, [value](std::uint8_t p) { return p != value; })) {
+            std::fill(row, row + width_, value);
+        }
+    }
     std::fill(changed_.begin(), changed_.end(), 1);
 }
 

@@ -1,7 +1,37 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
+
+// Memory for pixels that starts as zero without being written: fresh pages
+// from calloc are the kernel's zero page until something is stored in them,
+// so a plane's background costs no memory until it is drawn on.
+template <typename T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <typename U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        if (void* p = std::calloc(n, sizeof(T))) {
+            return static_cast<T*>(p);
+        }
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    // Value-initialising is storing the zero that is there already.
+    template <typename U>
+    void construct(U*) {}
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+};
 
 // A rectangle of palette indices in device pixels. It also keeps which
 // tiles of kTile x kTile pixels were written since forgetChanges(), so that
@@ -15,9 +45,13 @@ public:
         : width_(width),
           height_(height),
           tileColumns_((width + kTile - 1) >> kTileShift),
-          pixels_(static_cast<std::size_t>(width) * height, fill),
+          pixels_(static_cast<std::size_t>(width) * height),
           changed_(static_cast<std::size_t>(tileColumns_) * ((height + kTile - 1) >> kTileShift),
-                   1) {}
+                   1) {
+        if (fill != 0) {
+            std::fill(pixels_.begin(), pixels_.end(), fill);
+        }
+    }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -46,9 +80,11 @@ public:
 
     // Sets the pixels [x0, x1] of row y; the caller has clipped the span.
     void fillSpan(int y, int x0, int x1, std::uint8_t value);
+    // Rows that hold `value` already are only read, not written.
     void fill(std::uint8_t value);
 
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    using Pixels = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;
+    const Pixels& pixels() const { return pixels_; }
 
     // Whether tile (tx, ty) was written since forgetChanges(); every tile
     // counts as written at first.
@@ -67,6 +103,6 @@ private:
     int width_;
     int height_;
     int tileColumns_;
-    std::vector<std::uint8_t> pixels_;
+    Pixels pixels_;
     std::vector<std::uint8_t> changed_;
 };
