@@ -258,8 +258,8 @@ Options:
                 or a regular file: a symbolic link to a regular file is
                 replaced by the picture, the file it points to untouched
   --scale S     device scale of the picture, any number from 1 to 16
-                (default 1: 640 x 430 pixels; a window W pixels wide has
-                scale W / 640)
+                (default 1: 640 x 430 pixels; a window of W x H pixels
+                shows scale min(W / 640, H / 430))
   --trace       print one JSON object per line: the start, then one per key,
                 with the key code, the mode (loop, prompt or ended) and
                 every field of the figure state; keys pressed after the
