@@ -26,16 +26,6 @@ fail() {
     exit 1
 }
 
-# Polls a command every 20 ms, for up to 10 s.
-wait_until() {
-    local what=$1 tries=0
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((++tries < 500)) || fail "waited 10 s in vain for: $what"
-        sleep 0.02
-    done
-}
-
 geometry() {
     eval "$(xdotool getwindowgeometry --shell "$window")"
 }

@@ -22,6 +22,20 @@ rerun_in_xvfb() {
         env TWOCIRCLES_IN_XVFB=1 SDL_VIDEODRIVER=x11 bash "$@"
 }
 
+# wait_until WHAT COMMAND...: runs COMMAND every 20 ms until it succeeds;
+# after 10 s in vain the test fails, naming WHAT.
+wait_until() {
+    local what=$1 tries=0
+    shift
+    until "$@" >/dev/null 2>&1; do
+        if ((++tries >= 500)); then
+            echo "FAIL: waited 10 s in vain for: $what" >&2
+            exit 1
+        fi
+        sleep 0.02
+    done
+}
+
 # The picture a window of W x H pixels shows after KEYS: the snapshot
 # tool's drawing at s = min(W / 640, H / 430), centred on bars of colour 0
 # (black), as the desktop host places it.
