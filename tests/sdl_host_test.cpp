@@ -13,24 +13,13 @@
 #include <vector>
 
 #include "canvas.h"
-#include "freetype_glyphs.h"
+#include "dummy_desktop.h"
 #include "scripted_screen.h"
-#include "sdl_window.h"
 
 namespace {
 
-// A window on SDL's dummy display (1024 x 768, software rendering), with
-// a canvas at the window's scale and the host on both.
-class SdlHostTest : public testing::Test {
+class SdlHostTest : public DummyDesktopTest {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        window_ = std::make_unique<SdlWindow>("test");
-        canvas_ = std::make_unique<Canvas>(window_->scale());
-        glyphs_ = std::make_unique<FreeTypeGlyphs>(TWOCIRCLES_TEST_FONT, canvas_->scale());
-        host_ = std::make_unique<SdlHost>(*canvas_, *glyphs_, *window_);
-    }
-
     void drawSomething() { drawSomething(*host_); }
     static void drawSomething(ScreenRuntime& screen) {
         screen.circle(320, 215, 150, 15);
@@ -73,11 +62,6 @@ protected:
         event.key.keysym.mod = mod;
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
-
-    std::unique_ptr<SdlWindow> window_;
-    std::unique_ptr<Canvas> canvas_;
-    std::unique_ptr<FreeTypeGlyphs> glyphs_;
-    std::unique_ptr<SdlHost> host_;
 };
 
 TEST_F(SdlHostTest, OpensAtNinetyPercentOfTheDisplayWithTheCanvasFillingIt) {

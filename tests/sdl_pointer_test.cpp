@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
-
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -15,10 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "canvas.h"
-#include "freetype_glyphs.h"
-#include "sdl_host.h"
-#include "sdl_window.h"
+#include "dummy_desktop.h"
 
 namespace {
 
@@ -50,14 +45,10 @@ private:
     }
 };
 
-class SdlPointerTest : public testing::Test {
+class SdlPointerTest : public DummyDesktopTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        window_ = std::make_unique<SdlWindow>("test");
-        canvas_ = std::make_unique<Canvas>(window_->scale());
-        glyphs_ = std::make_unique<FreeTypeGlyphs>(TWOCIRCLES_TEST_FONT, canvas_->scale());
-        host_ = std::make_unique<SdlHost>(*canvas_, *glyphs_, *window_);
+        DummyDesktopTest::SetUp();
         host_->setPointerInput(&pointer_);
         ASSERT_TRUE(host_->pumpEvents());  // the first frame
         SDL_GetWindowSize(window_->window(), &width_, &height_);
@@ -97,10 +88,6 @@ protected:
     }
 
     RecordingPointer pointer_;
-    std::unique_ptr<SdlWindow> window_;
-    std::unique_ptr<Canvas> canvas_;
-    std::unique_ptr<FreeTypeGlyphs> glyphs_;
-    std::unique_ptr<SdlHost> host_;
     int width_ = 0, height_ = 0;
 };
 
