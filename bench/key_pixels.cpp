@@ -2,8 +2,9 @@
 // it changes: an arrow (P' moves) and a circle key (4 and 6 in turn, circle
 // B moves), medians over many keys.
 //   painted   pixels the key's drawing wrote at least once (both planes)
-//   composed  pixels of the tiles marked written, which the desktop host
-//             composes into the window's surface
+//   composed  pixels of the tiles marked written, there only the columns
+//             written in each row, which the desktop host composes into
+//             the window's surface
 //   sent      pixels of the tiles whose shown pixels differ, which it hands
 //             to the window system
 //   changed   pixels whose shown colour differs after the key
@@ -116,7 +117,14 @@ Counts measure(const std::string& font, double scale, const std::vector<char>& k
                     const int x1 = std::min((tx + 1) * Plane::kTile, canvas.width());
                     const int y1 = std::min((ty + 1) * Plane::kTile, canvas.height());
                     const long area = long{x1 - tx * Plane::kTile} * (y1 - ty * Plane::kTile);
-                    composed += area;
+                    for (int y = ty * Plane::kTile; y < y1; ++y) {
+                        const Plane::Columns back = canvas.graphics().changedColumns(y);
+                        const Plane::Columns front = canvas.text().changedColumns(y);
+                        const int first =
+                            std::max(tx * Plane::kTile, std::min(back.first, front.first));
+                        const int last = std::min(x1 - 1, std::max(back.last, front.last));
+                        composed += std::max(0, last - first + 1);
+                    }
                     bool differs = false;
                     for (int y = ty * Plane::kTile; y < y1 && !differs; ++y) {
                         for (int x = tx * Plane::kTile; x < x1 && !differs; ++x) {

@@ -10,6 +10,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "canvas.h"
 #include "demonstration.h"
@@ -60,8 +61,19 @@ void BM_PresentWhole(benchmark::State& state, double scale) {
     state.SetItemsProcessed(state.iterations() * canvas.width() * canvas.height());
 }
 
-// P' goes round circle B, a frame after every key.
-void BM_PresentArrow(benchmark::State& state, double scale) {
+// What other programs do to the caches in the pause between two keys: the
+// program's pixels are out of them when the next key comes.
+void evictCaches() {
+    static std::vector<unsigned char> other(std::size_t{64} << 20);
+    for (std::size_t i = 0; i < other.size(); i += 64) {
+        other[i] = static_cast<unsigned char>(other[i] + 1);
+    }
+    benchmark::ClobberMemory();
+}
+
+// P' goes round circle B, a frame after every key; with `cold`, the caches
+// are emptied before each key.
+void BM_PresentArrow(benchmark::State& state, double scale, bool cold) {
     std::optional<SdlWindow> window;
     if (!openAt(state, scale, window)) {
         return;
@@ -75,6 +87,11 @@ void BM_PresentArrow(benchmark::State& state, double scale) {
             window->present(canvas, first);
             if (!first && !state.KeepRunning()) {
                 return;
+            }
+            if (cold && !first) {
+                state.PauseTiming();
+                evictCaches();
+                state.ResumeTiming();
             }
             first = false;
             screen.pressKeys({std::string(1, key_code::right)});
@@ -90,6 +107,7 @@ void BM_PresentArrow(benchmark::State& state, double scale) {
 BENCHMARK_CAPTURE(BM_PresentWhole, s1, 1.0);
 BENCHMARK_CAPTURE(BM_PresentWhole, s2, 2.0);
 BENCHMARK_CAPTURE(BM_PresentWhole, s3, 3.0);
-BENCHMARK_CAPTURE(BM_PresentArrow, s1, 1.0);
-BENCHMARK_CAPTURE(BM_PresentArrow, s2, 2.0);
-BENCHMARK_CAPTURE(BM_PresentArrow, s3, 3.0);
+BENCHMARK_CAPTURE(BM_PresentArrow, s1, 1.0, false);
+BENCHMARK_CAPTURE(BM_PresentArrow, s2, 2.0, false);
+BENCHMARK_CAPTURE(BM_PresentArrow, s3, 3.0, false);
+BENCHMARK_CAPTURE(BM_PresentArrow, s2_cold, 2.0, true);

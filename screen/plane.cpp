@@ -38,9 +38,10 @@ void Plane::fill(std::uint8_t value) {
             std::fill(row, row + width_, value);
         }
     }
-    std::fill(changed_.begin(), changed_.end(), 1);
+    markChanged(0, 0, width_ - 1, height_ - 1);
 }
 
 void Plane::forgetChanges() {
     std::fill(changed_.begin(), changed_.end(), 0);
+    std::fill(changedColumns_.begin(), changedColumns_.end(), Columns{width_, -1});
 }

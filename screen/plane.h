@@ -34,8 +34,10 @@ struct ZeroedAllocator {
 };
 
 // A rectangle of palette indices in device pixels. It also keeps which
-// tiles of kTile x kTile pixels were written since forgetChanges(), so that
-// a host can show again only what may have changed.
+// tiles of kTile x kTile pixels, and which columns of each row, were written
+// since forgetChanges(), so that a host can show again only what may have
+// changed: the tiles say what to hand to the window system, the columns
+// what to compose, far less than whole tiles when a thin line crosses them.
 class Plane {
 public:
     static constexpr int kTileShift = 5;
@@ -47,7 +49,8 @@ public:
           tileColumns_((width + kTile - 1) >> kTileShift),
           pixels_(static_cast<std::size_t>(width) * height),
           changed_(static_cast<std::size_t>(tileColumns_) * ((height + kTile - 1) >> kTileShift),
-                   1) {
+                   1),
+          changedColumns_(static_cast<std::size_t>(height), Columns{0, width - 1}) {
         if (fill != 0) {
             std::fill(pixels_.begin(), pixels_.end(), fill);
         }
@@ -70,6 +73,11 @@ public:
     // Marks the pixels from (left, top) to (right, bottom), inclusive and on
     // the plane, as written.
     void markChanged(int left, int top, int right, int bottom) {
+        for (int y = top; y <= bottom; ++y) {
+            Columns& columns = changedColumns_[static_cast<std::size_t>(y)];
+            columns.first = std::min(columns.first, left);
+            columns.last = std::max(columns.last, right);
+        }
         for (int ty = top >> kTileShift; ty <= bottom >> kTileShift; ++ty) {
             std::uint8_t* tiles = changed_.data() + static_cast<std::size_t>(ty) * tileColumns_;
             for (int tx = left >> kTileShift; tx <= right >> kTileShift; ++tx) {
@@ -91,6 +99,13 @@ public:
     bool tileChanged(int tx, int ty) const {
         return changed_[static_cast<std::size_t>(ty) * tileColumns_ + tx] != 0;
     }
+    // The columns [first, last] of row y written since forgetChanges(),
+    // first > last when none; every column counts as written at first.
+    struct Columns {
+        int first;
+        int last;
+    };
+    Columns changedColumns(int y) const { return changedColumns_[static_cast<std::size_t>(y)]; }
     void forgetChanges();
 
     friend bool operator==(const Plane& a, const Plane& b) {
@@ -105,4 +120,5 @@ private:
     int tileColumns_;
     Pixels pixels_;
     std::vector<std::uint8_t> changed_;
+    std::vector<Columns> changedColumns_;
 };

@@ -141,10 +141,11 @@ TEST(Canvas, WindowMapsLogicalUnitsOntoTheScreen) {
     EXPECT_EQ(f.canvas.graphics().at(80, 80), 9);
 }
 
-// The hosts show again only the tiles written since they last looked: every
-// pixel a key changes must lie in one, and a key that moves a little of the
-// figure leaves most of the screen alone.
-TEST(Canvas, WrittenTilesHoldEveryChangedPixel) {
+// The hosts show again only the tiles written since they last looked, and
+// compose there only the columns written in each row: every pixel a key
+// changes must lie in both, and a key that moves a little of the figure
+// leaves most of the screen alone.
+TEST(Canvas, WrittenTilesAndColumnsHoldEveryChangedPixel) {
     for (const double scale : {1.0, 2.2604651162790699}) {
         Canvas canvas(scale);
         MarkerGlyphs glyphs(scale);
@@ -177,8 +178,11 @@ TEST(Canvas, WrittenTilesHoldEveryChangedPixel) {
                     const int ty = y / Plane::kTile;
                     const bool changed = canvas.graphics().at(x, y) != before.graphics().at(x, y) ||
                                          canvas.text().at(x, y) != before.text().at(x, y);
-                    missed += changed && !canvas.graphics().tileChanged(tx, ty) &&
-                              !canvas.text().tileChanged(tx, ty);
+                    const auto within = [&](const Plane& plane) {
+                        const Plane::Columns columns = plane.changedColumns(y);
+                        return plane.tileChanged(tx, ty) && columns.first <= x && x <= columns.last;
+                    };
+                    missed += changed && !within(canvas.graphics()) && !within(canvas.text());
                 }
             }
             EXPECT_EQ(missed, 0) << "scale " << scale << ", after key " << next;

@@ -74,32 +74,35 @@ inline std::uint32_t shownWord(const std::uint8_t* back, const std::uint8_t* fro
     return palette[(front[i] == Canvas::kTransparent ? back[i] : front[i]) & 0x0F];
 }
 
-// Composes the canvas pixels [x0, x1) x [y0, y1) into the surface at
-// `picture`, clipped to the surface. Returns whether any surface pixel
-// changed.
-bool compose(const Canvas& canvas, int x0, int y0, int x1, int y1, SDL_Surface& surface,
-             const SDL_Rect& picture, const std::array<std::uint32_t, 16>& palette) {
+// Composes the canvas pixels [x0, x1) of row y into the surface at
+// `picture`; the caller has clipped them to the surface. Returns whether any
+// surface pixel changed.
+bool composeRow(const Canvas& canvas, int y, int x0, int x1, SDL_Surface& surface,
+                const SDL_Rect& picture, const std::array<std::uint32_t, 16>& palette) {
+    const std::size_t at = static_cast<std::size_t>(y) * canvas.width();
+    const std::uint8_t* back = canvas.graphics().pixels().data() + at;
+    const std::uint8_t* front = canvas.text().pixels().data() + at;
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                                 static_cast<std::ptrdiff_t>(y + picture.y) *
+                                                     surface.pitch) +
+                picture.x;
+    std::uint32_t differ = 0;
+    for (int x = x0; x < x1; ++x) {
+        const std::uint32_t word = shownWord(back, front, x, palette);
+        differ |= row[x] ^ word;
+        row[x] = word;
+    }
+    return differ != 0;
+}
+
+// The canvas pixels [x0, x1) x [y0, y1) that the surface shows at `picture`.
+SDL_Rect onSurface(int x0, int y0, int x1, int y1, const SDL_Surface& surface,
+                   const SDL_Rect& picture) {
     x0 = std::max(x0, -picture.x);
     y0 = std::max(y0, -picture.y);
     x1 = std::min(x1, surface.w - picture.x);
     y1 = std::min(y1, surface.h - picture.y);
-    std::uint32_t differ = 0;
-    const int width = canvas.width();
-    for (int y = y0; y < y1; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * width;
-        const std::uint8_t* back = canvas.graphics().pixels().data() + at;
-        const std::uint8_t* front = canvas.text().pixels().data() + at;
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
-                                                     static_cast<std::ptrdiff_t>(y + picture.y) *
-                                                         surface.pitch) +
-                    picture.x;
-        for (int x = x0; x < x1; ++x) {
-            const std::uint32_t word = shownWord(back, front, x, palette);
-            differ |= row[x] ^ word;
-            row[x] = word;
-        }
-    }
-    return differ != 0;
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 SDL_Rect usableArea() {
@@ -204,7 +207,10 @@ void SdlWindow::presentWhole(const Canvas& canvas, SDL_Surface* surface) {
             SDL_FillRect(surface, &bar, palette_[0]);
         }
     }
-    compose(canvas, 0, 0, canvas.width(), canvas.height(), *surface, picture_, palette_);
+    const SDL_Rect shown = onSurface(0, 0, canvas.width(), canvas.height(), *surface, picture_);
+    for (int y = shown.y; y < shown.y + shown.h; ++y) {
+        composeRow(canvas, y, shown.x, shown.x + shown.w, *surface, picture_, palette_);
+    }
     shown_ = surface;
     if (SDL_UpdateWindowSurface(window_) != 0) {
         throw std::runtime_error(std::string("cannot show the picture: ") + SDL_GetError());
@@ -222,31 +228,42 @@ void SdlWindow::present(Canvas& canvas, bool whole) {
         canvas.forgetChanges();
         return;
     }
-    // Tile by tile, where either plane was written; neighbouring tiles of a
-    // row that changed go over as one rectangle.
+    // Tile by tile, where either plane was written, and there only the
+    // columns written; neighbouring tiles of a row that changed go over as
+    // one rectangle.
     rects_.clear();
     const Plane& graphics = canvas.graphics();
     const Plane& text = canvas.text();
     const int columns = (canvas.width() + Plane::kTile - 1) / Plane::kTile;
     const int rows = (canvas.height() + Plane::kTile - 1) / Plane::kTile;
     for (int ty = 0; ty < rows; ++ty) {
-        const int y0 = ty * Plane::kTile;
-        const int y1 = std::min(y0 + Plane::kTile, canvas.height());
         for (int tx = 0; tx < columns; ++tx) {
             if (!graphics.tileChanged(tx, ty) && !text.tileChanged(tx, ty)) {
                 continue;
             }
-            const int x0 = tx * Plane::kTile;
-            const int x1 = std::min(x0 + Plane::kTile, canvas.width());
-            if (!compose(canvas, x0, y0, x1, y1, *surface, picture_, palette_)) {
+            const SDL_Rect tile =
+                onSurface(tx * Plane::kTile, ty * Plane::kTile,
+                          std::min((tx + 1) * Plane::kTile, canvas.width()),
+                          std::min((ty + 1) * Plane::kTile, canvas.height()), *surface, picture_);
+            bool differ = false;
+            for (int y = tile.y; y < tile.y + tile.h; ++y) {
+                const Plane::Columns back = graphics.changedColumns(y);
+                const Plane::Columns front = text.changedColumns(y);
+                const int x0 = std::max(tile.x, std::min(back.first, front.first));
+                const int x1 = std::min(tile.x + tile.w, std::max(back.last, front.last) + 1);
+                if (x0 < x1) {
+                    differ |= composeRow(canvas, y, x0, x1, *surface, picture_, palette_);
+                }
+            }
+            if (!differ) {
                 continue;
             }
-            const SDL_Rect tile{picture_.x + x0, picture_.y + y0, x1 - x0, y1 - y0};
-            if (!rects_.empty() && rects_.back().y == tile.y &&
-                rects_.back().x + rects_.back().w == tile.x) {
-                rects_.back().w += tile.w;
+            const SDL_Rect sent{picture_.x + tile.x, picture_.y + tile.y, tile.w, tile.h};
+            if (!rects_.empty() && rects_.back().y == sent.y && rects_.back().h == sent.h &&
+                rects_.back().x + rects_.back().w == sent.x) {
+                rects_.back().w += sent.w;
             } else {
-                rects_.push_back(tile);
+                rects_.push_back(sent);
             }
         }
     }
