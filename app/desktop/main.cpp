@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <exception>
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
     std::string font = fontWithoutSearch();
     std::future<std::string> lookup;
     if (font.empty()) {
+        // One malloc arena: what fontconfig frees on the thread is then used
+        // again by the window, instead of lying in an arena of its own
+        // (0.4 MB of peak memory).
+        mallopt(M_ARENA_MAX, 1);
         lookup = std::async(std::launch::async, findJapaneseFont, kProgramCharacters);
     }
     std::optional<SdlWindow> window;
