@@ -211,18 +211,22 @@ void RedrawLog::compact() {
     compactAt_ = std::max<std::size_t>(64, 2 * entries_.size());
 }
 
+double RedrawLog::Window::scaleX() const {
+    return Canvas::kLogicalWidth / (double{x2} - x1);
+}
+
+double RedrawLog::Window::scaleY() const {
+    return Canvas::kLogicalHeight / (double{y2} - y1);
+}
+
 // Where an operation can paint, in canvas units at scale 1 (the coordinate
 // window applied), with the margin; everywhere when that cannot be told.
 RedrawLog::Bounds RedrawLog::boundsOf(const ScreenOp& op) const {
     const auto number = [&op](std::size_t i) { return double{std::get<float>(op.arguments[i])}; };
-    const double kx = Canvas::kLogicalWidth / (double{window_.x2} - window_.x1);
-    const double ky = Canvas::kLogicalHeight / (double{window_.y2} - window_.y1);
-    const auto toX = [&](double x) { return (x - window_.x1) * kx; };
-    const auto toY = [&](double y) { return (y - window_.y1) * ky; };
     double left, top, right, bottom;
     if (op.name == "circle") {
-        const double x = toX(number(0)), y = toY(number(1));
-        const double reach = std::abs(number(2) * kx);
+        const double x = window_.toX(number(0)), y = window_.toY(number(1));
+        const double reach = std::abs(number(2) * window_.scaleX());
         left = x - reach, right = x + reach, top = y - reach, bottom = y + reach;
     } else if (op.name == "symbol") {
         int columns = 0;
@@ -231,13 +235,13 @@ RedrawLog::Bounds RedrawLog::boundsOf(const ScreenOp& op) const {
         }
         // Glyph cells keep their size whatever the window; only where they
         // start follows it.
-        const double first = toX(number(0));
-        const double last = toX(number(0) + 8.0 * columns);
+        const double first = window_.toX(number(0));
+        const double last = window_.toX(number(0) + 8.0 * columns);
         left = std::min(first, last), right = std::max(first, last) + 16.0;
-        top = toY(number(1)), bottom = top + 16.0;
+        top = window_.toY(number(1)), bottom = top + 16.0;
     } else {  // line, fillBox: two corners
-        const double x1 = toX(number(0)), x2 = toX(number(2));
-        const double y1 = toY(number(1)), y2 = toY(number(3));
+        const double x1 = window_.toX(number(0)), x2 = window_.toX(number(2));
+        const double y1 = window_.toY(number(1)), y2 = window_.toY(number(3));
         left = std::min(x1, x2), right = std::max(x1, x2);
         top = std::min(y1, y2), bottom = std::max(y1, y2);
     }
@@ -251,17 +255,14 @@ RedrawLog::Bounds RedrawLog::boundsOf(const ScreenOp& op) const {
 
 RedrawLog::Reach RedrawLog::reachOf(const ScreenOp& op) const {
     const auto number = [&op](std::size_t i) { return double{std::get<float>(op.arguments[i])}; };
-    const double kx = Canvas::kLogicalWidth / (double{window_.x2} - window_.x1);
-    const double ky = Canvas::kLogicalHeight / (double{window_.y2} - window_.y1);
-    const auto toX = [&](double x) { return (x - window_.x1) * kx; };
-    const auto toY = [&](double y) { return (y - window_.y1) * ky; };
     Reach reach;
     if (op.name == "circle") {
         // CanvasScreen scales the radius by the window's x scale alone.
-        reach = {Reach::Kind::ring, toX(number(0)), toY(number(1)), std::abs(number(2) * kx), 0};
+        reach = {Reach::Kind::ring, window_.toX(number(0)), window_.toY(number(1)),
+                 std::abs(number(2) * window_.scaleX()), 0};
     } else if (op.name == "line") {
-        reach = {Reach::Kind::segment, toX(number(0)), toY(number(1)), toX(number(2)),
-                 toY(number(3))};
+        reach = {Reach::Kind::segment, window_.toX(number(0)), window_.toY(number(1)),
+                 window_.toX(number(2)), window_.toY(number(3))};
     }
     if (!std::isfinite(reach.x1) || !std::isfinite(reach.y1) || !std::isfinite(reach.x2) ||
         !std::isfinite(reach.y2)) {

@@ -79,6 +79,11 @@ private:
     struct Window {
         float x1 = 0, y1 = 0, x2 = 640, y2 = 430;
         friend bool operator==(const Window&, const Window&) = default;
+        // From window units to canvas units at scale 1.
+        double scaleX() const;
+        double scaleY() const;
+        double toX(double x) const { return (x - x1) * scaleX(); }
+        double toY(double y) const { return (y - y1) * scaleY(); }
     };
 
     void restart();
