@@ -26,9 +26,14 @@ public:
     void circle(float cx, float cy, float radius, int colour) override;
     void symbol(float x, float y, std::string_view text, int colour) override;
 
-    const Canvas& canvas() const { return canvas_; }
     // True once since the canvas last changed.
     bool takeChanged();
+
+protected:
+    // For hosts: the canvas to show, and to make anew at another scale
+    // (RedrawingScreen), and the glyphs drawn on it.
+    Canvas& canvas() { return canvas_; }
+    GlyphSource& glyphs() { return glyphs_; }
 
 private:
     double deviceX(double x) const { return (x - windowX_) * scaleX_; }

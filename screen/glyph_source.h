@@ -17,6 +17,8 @@ public:
     virtual ~GlyphSource() = default;
     // The glyph of a character in a cell `columns` half-width columns wide.
     virtual const GlyphMask& glyph(char32_t character, int columns) = 0;
+    // Serves the glyphs of another device scale from now on.
+    virtual void setScale(double scale) = 0;
 };
 
 // Cell sizes in device pixels at device scale s.
@@ -39,6 +41,11 @@ public:
             mask.ink.assign(static_cast<std::size_t>(mask.width) * mask.height, 0);
         }
         return mask;
+    }
+    void setScale(double scale) override {
+        scale_ = scale;
+        masks_[0] = {};
+        masks_[1] = {};
     }
 
 private:

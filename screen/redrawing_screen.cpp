@@ -90,7 +90,9 @@ void RedrawingScreen::symbol(float x, float y, std::string_view text, int colour
     log_.keep(ScreenOp::symbol(x, y, text, colour));
 }
 
-void RedrawingScreen::redraw() {
+void RedrawingScreen::redrawAt(double scale) {
+    canvas() = Canvas(scale);
+    glyphs().setScale(canvas().scale());
     CanvasScreen::setWindow(0, 0, Canvas::kLogicalWidth, Canvas::kLogicalHeight);
     CanvasScreen::clearScreen();
     Unkept drawing(*this);

@@ -25,12 +25,11 @@ public:
     const RedrawLog& redrawLog() const { return log_; }
 
 protected:
-    // Whether redraw() can draw the whole picture.
+    // Whether redrawAt() can draw the whole picture.
     bool canRedraw() const { return log_.complete(); }
-    // Draws the kept picture on the canvas, which the host has just made
-    // anew at another scale (with glyphs of that scale): a fresh screen,
-    // then everything kept.
-    void redraw();
+    // Makes the canvas anew at `scale`, with glyphs of that scale, and draws
+    // the kept picture on it: a fresh screen, then everything kept.
+    void redrawAt(double scale);
 
 private:
     RedrawLog log_;

@@ -74,8 +74,8 @@ private:
 // Glyphs of whichever scale the canvas has now.
 class ScaledGlyphs : public GlyphSource {
 public:
-    explicit ScaledGlyphs(double scale) { use(scale); }
-    void use(double scale) {
+    explicit ScaledGlyphs(double scale) { setScale(scale); }
+    void setScale(double scale) override {
         glyphs_ = std::make_unique<FreeTypeGlyphs>(TWOCIRCLES_TEST_FONT, scale);
     }
     const GlyphMask& glyph(char32_t character, int columns) override {
@@ -92,11 +92,7 @@ private:
 class RedrawingHost : public RedrawingScreen {
 public:
     RedrawingHost(Canvas& canvas, ScaledGlyphs& glyphs, Keys keys, long count)
-        : RedrawingScreen(canvas, glyphs),
-          canvas_(canvas),
-          glyphs_(glyphs),
-          keys_(keys),
-          left_(count) {}
+        : RedrawingScreen(canvas, glyphs), keys_(keys), left_(count) {}
 
     std::function<void(long)> afterKey;
 
@@ -120,15 +116,9 @@ public:
     void end() override { done_ = true; }
     bool pumpEvents() override { return !done_; }
 
-    void redrawAt(double scale) {
-        canvas_ = Canvas(scale);
-        glyphs_.use(scale);
-        redraw();
-    }
+    using RedrawingScreen::redrawAt;
 
 private:
-    Canvas& canvas_;
-    ScaledGlyphs& glyphs_;
     Keys keys_;
     long left_;
     long pressed_ = 0;

@@ -20,6 +20,10 @@ public:
         }
         return it->second;
     }
+    void setScale(double scale) override {
+        scale_ = scale;
+        masks_.clear();
+    }
 
 private:
     double scale_;

@@ -88,15 +88,13 @@ void SdlHost::presentIfStale() {
         // Should the log have given up, the picture stays at its scale,
         // centred, until the next clearScreen().
         const double scale = window_.scale();
-        if (scale != canvas_.scale() && canRedraw()) {
-            canvas_ = Canvas(scale);
-            glyphs_.setScale(canvas_.scale());
-            redraw();
+        if (scale != canvas().scale() && canRedraw()) {
+            redrawAt(scale);
         }
         whole = true;
     }
     if (takeChanged() || whole) {
-        window_.present(canvas_, whole);
+        window_.present(canvas(), whole);
     } else if (exposed_) {
         window_.refresh();
     }

@@ -8,7 +8,6 @@
 #include <deque>
 #include <string>
 
-#include "freetype_glyphs.h"
 #include "pointer_input.h"
 #include "redrawing_screen.h"
 #include "sdl_pointer.h"
@@ -27,8 +26,8 @@
 class SdlHost : public RedrawingScreen {
 public:
     // The glyphs must be those of the canvas's scale.
-    SdlHost(Canvas& canvas, FreeTypeGlyphs& glyphs, SdlWindow& window)
-        : RedrawingScreen(canvas, glyphs), canvas_(canvas), glyphs_(glyphs), window_(window) {}
+    SdlHost(Canvas& canvas, GlyphSource& glyphs, SdlWindow& window)
+        : RedrawingScreen(canvas, glyphs), window_(window) {}
 
     // Where the mouse, touch and pen gestures go; their keys come after the
     // keyboard's, each on a poll that follows an empty one.
@@ -43,8 +42,6 @@ private:
     void drainEvents();
     void presentIfStale();
 
-    Canvas& canvas_;
-    FreeTypeGlyphs& glyphs_;
     SdlWindow& window_;
     SdlPointer pointer_{window_};
     std::deque<std::string> keys_;

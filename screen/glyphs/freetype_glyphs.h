@@ -30,8 +30,7 @@ public:
     ~FreeTypeGlyphs() override;
 
     const GlyphMask& glyph(char32_t character, int columns) override;
-    // Serves the glyphs of another device scale from now on.
-    void setScale(double scale);
+    void setScale(double scale) override;
 
 private:
     // `openArgs` is FreeType's FT_Open_Args, kept out of this header.

@@ -48,18 +48,16 @@ void composeRgba(const Canvas& canvas, std::vector<std::uint32_t>& out) {
 
 }  // namespace
 
-WebHost::WebHost(Canvas& canvas, FreeTypeGlyphs& glyphs, WebPage& page)
-    : RedrawingScreen(canvas, glyphs), canvas_(canvas), glyphs_(glyphs), page_(page) {}
+WebHost::WebHost(Canvas& canvas, GlyphSource& glyphs, WebPage& page)
+    : RedrawingScreen(canvas, glyphs), page_(page) {}
 
 void WebHost::followPreferredScale() {
     if (!canRedraw()) {
         return;
     }
     const double scale = Canvas::usableScale(page_.preferredScale());
-    if (scale != canvas_.scale()) {
-        canvas_ = Canvas(scale);
-        glyphs_.setScale(scale);
-        redraw();
+    if (scale != canvas().scale()) {
+        redrawAt(scale);
     }
 }
 
@@ -67,9 +65,9 @@ void WebHost::present() {
     if (!takeChanged()) {
         return;
     }
-    composeRgba(canvas_, rgba_);
-    page_.present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), canvas_.width(),
-                  canvas_.height());
+    composeRgba(canvas(), rgba_);
+    page_.present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), canvas().width(),
+                  canvas().height());
 }
 
 std::string WebHost::inkey() {

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "freetype_glyphs.h"
 #include "pointer_input.h"
 #include "redrawing_screen.h"
 
@@ -67,7 +66,7 @@ public:
     static constexpr int kWaitMilliseconds = 1000;
 
     // The glyphs must be those of the canvas's scale.
-    WebHost(Canvas& canvas, FreeTypeGlyphs& glyphs, WebPage& page);
+    WebHost(Canvas& canvas, GlyphSource& glyphs, WebPage& page);
 
     // Where the pointer's gestures go (none: the pointer is left alone).
     void setPointerInput(PointerInput* input) { pointer_ = input; }
@@ -85,8 +84,6 @@ public:
 private:
     void takePointerActions();
 
-    Canvas& canvas_;
-    FreeTypeGlyphs& glyphs_;
     WebPage& page_;
     PointerInput* pointer_ = nullptr;
     bool ended_ = false;

@@ -135,7 +135,14 @@ private:
 // font.
 class PatternGlyphs : public GlyphSource {
 public:
-    explicit PatternGlyphs(double scale) {
+    explicit PatternGlyphs(double scale) { setScale(scale); }
+
+    const GlyphMask& glyph(char32_t character, int columns) override {
+        const std::uint32_t pattern = (static_cast<std::uint32_t>(character) * 2654435761u) >> 29;
+        return masks_[columns >= 2 ? 1 : 0][pattern];
+    }
+
+    void setScale(double scale) override {
         std::uint32_t bits = 1;
         for (int columns = 0; columns < 2; ++columns) {
             for (GlyphMask& mask : masks_[columns]) {
@@ -148,11 +155,6 @@ public:
                 }
             }
         }
-    }
-
-    const GlyphMask& glyph(char32_t character, int columns) override {
-        const std::uint32_t pattern = (static_cast<std::uint32_t>(character) * 2654435761u) >> 29;
-        return masks_[columns >= 2 ? 1 : 0][pattern];
     }
 
 private:
