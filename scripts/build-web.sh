@@ -3,6 +3,7 @@
 # (WebAssembly, FreeType and the font inside) to put on a web site or open
 # from disk.
 #   scripts/build-web.sh          the page, and the unit tests for node
+#   scripts/build-web.sh --keep   and keep the page in docs/ (scripts/keep-page.sh)
 # Needs Debian's emscripten, fonttools and dpkg-dev (scripts/setup-debian.sh
 # test installs them) and the native build tools. In build-webtools/ it
 # fetches Debian's source of the FreeType the desktop uses (the installed
@@ -11,6 +12,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
+keep=0
+case "${1:-}" in
+    "") ;;
+    --keep) keep=1 ;;
+    *)
+        echo "usage: $0 [--keep]" >&2
+        exit 2
+        ;;
+esac
 
 # Emscripten's own scripts run on node and need Debian's node modules,
 # also when the node on PATH is not Debian's.
@@ -72,3 +82,4 @@ cmake --build build-web --parallel "$jobs"
 
 page=build-web/twocircles.html
 echo "Built $page: $(stat -c %s "$page") bytes, $(gzip -9c "$page" | wc -c) gzipped"
+((keep == 0)) || bash scripts/keep-page.sh update "$page"
