@@ -12,6 +12,7 @@ work=$2
 need cpack cmake
 need dpkg-deb dpkg
 need dpkg-shlibdeps dpkg-dev
+need lintian lintian
 
 # A strict builder's umask, which must not show in the packed modes.
 umask 077
@@ -36,6 +37,10 @@ field() {
     fail "Maintainer '$(field Maintainer)' is not 'Name <address>'"
 description=$(field Description)
 [[ $description == *$'\n '?* ]] || fail "Description has no long description: $description"
+# What the learner does it with, and where the web page is.
+for wanted in keys mouse pen finger /usr/share/twocircles/twocircles.html; do
+    [[ $description == *"$wanted"* ]] || fail "Description does not name '$wanted': $description"
+done
 
 # The runtime packages, each with a version floor except the font.
 depends=$(field Depends)
@@ -55,4 +60,16 @@ awk '$2 != "root/root" {print; bad = 1} END {exit bad}' <<<"$listing" >&2 ||
 awk '{want = $1 ~ /^d/ || $6 ~ /^\.\/usr\/bin\/./ ? ($1 ~ /^d/ ? "drwxr-xr-x" : "-rwxr-xr-x") : "-rw-r--r--"}
      $1 != want {print; bad = 1} END {exit bad}' <<<"$listing" >&2 ||
     fail "entries in the .deb with the wrong mode (folders and programs 755, files 644)"
-echo "$(basename "$deb"): Depends: $depends"
+# The page is the one kept in the repository, as it is.
+kept=$(dirname "$0")/../docs/twocircles.html
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/twocircles/twocircles.html | cmp -s - "$kept" ||
+    fail "the .deb's /usr/share/twocircles/twocircles.html is not docs/twocircles.html"
+
+# Debian's own checks: no error and no warning; what the package overrides
+# is explained in packaging/lintian-overrides. (Lintian only notes that it
+# runs as root.)
+report=$(lintian --fail-on error,warning "$deb" 2>&1) ||
+    fail "lintian finds errors or warnings in $(basename "$deb"): $report"
+report=$(grep -v '^running with root privileges' <<<"$report" || true)
+[[ -z $report ]] || fail "lintian reports on $(basename "$deb"): $report"
+echo "$(basename "$deb"): Depends: $depends; lintian: clean"

@@ -9,7 +9,7 @@ build=(cmake make g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev l
 font=(fonts-ipafont-gothic)
 tests=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
     xvfb xauth xdotool imagemagick x11-apps x11-xserver-utils numlockx openbox
-    desktop-file-utils libxml2-utils groff-base man-db dpkg-dev)
+    desktop-file-utils libxml2-utils groff-base man-db dpkg-dev lintian)
 # The window lifecycle test, and the probe of bench/measure_window.sh.
 tests+=(wmctrl x11-utils libxdamage-dev libxtst-dev)
 # The web page: emscripten builds it, with FreeType from Debian's source
