@@ -7,12 +7,15 @@
 //                scheduler counted (schedstat, in ns, not clock ticks) as a
 //                share of a core, the wake-ups (context switches), both
 //                summed over the program's threads, and the frames shown;
-//   key          from an arrow key sent with XTEST to the next change of the
-//                window's content, key after key;
+//   key          from a key sent with XTEST to the last change of the
+//                window's content of the frame it causes (the last DAMAGE
+//                report before a quiet 5 ms), key after key; the keys are
+//                --key-list's, in turn (by default the right arrow);
 //   peak RSS     VmHWM from /proc, just before the window is asked to close
 //                (WM_DELETE_WINDOW, as a window manager's close button).
 // Prints one line of name=value pairs.
-//   window_probe [--keys N] [--key-gap MS] [--settle S] [--idle S] -- PROGRAM [ARGS...]
+//   window_probe [--keys N] [--key-list SYM,SYM...] [--key-gap MS] [--settle S] [--idle S]
+//                -- PROGRAM [ARGS...]
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -248,6 +251,7 @@ std::string describe(int status) {
 
 int main(int argc, char** argv) {
     int keys = 0;
+    std::vector<KeySym> keyList = {XK_Right};
     double keyGap = 0.04;
     double settle = 1.0;
     double idle = 5.0;
@@ -259,8 +263,24 @@ int main(int argc, char** argv) {
             break;
         }
         if (first + 1 >= argc) {
-            die("usage: window_probe [--keys N] [--key-gap MS] [--settle S] [--idle S] -- PROGRAM "
-                "[ARGS...]");
+            die("usage: window_probe [--keys N] [--key-list SYM,SYM...] [--key-gap MS] [--settle "
+                "S] "
+                "[--idle S] -- PROGRAM [ARGS...]");
+        }
+        if (option == "--key-list") {
+            keyList.clear();
+            std::stringstream names(argv[++first]);
+            for (std::string name; std::getline(names, name, ',');) {
+                const KeySym sym = XStringToKeysym(name.c_str());
+                if (sym == NoSymbol) {
+                    die("no key " + name);
+                }
+                keyList.push_back(sym);
+            }
+            if (keyList.empty()) {
+                die("--key-list names no key");
+            }
+            continue;
         }
         const double value = std::atof(argv[++first]);
         if (option == "--keys") {
@@ -341,8 +361,12 @@ int main(int argc, char** argv) {
         probe.focus();
         for (int i = 0; i < keys; ++i) {
             const double sent = now();
-            probe.pressKey(XK_Right);
-            const double shown = probe.waitFor(1.0, false);
+            probe.pressKey(keyList[static_cast<std::size_t>(i) % keyList.size()]);
+            double shown = probe.waitFor(1.0, false);
+            // The rest of the frame: its other rectangles come at once.
+            for (double next; shown >= 0 && (next = probe.waitFor(0.005, false)) >= 0;) {
+                shown = next;
+            }
             if (shown < 0) {
                 ++missed;
             } else {

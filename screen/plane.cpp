@@ -32,13 +32,29 @@ void Plane::fillSpan(int y, int x0, int x1, std::uint8_t value) {
 }
 
 void Plane::fill(std::uint8_t value) {
+    // Only the tiles that held something else are written and marked, so
+    // that a clear of a screen that was mostly background already shows the
+    // host only where the picture was. Most rows hold `value` throughout: one
+    // test of the whole row passes them; the others go tile by tile.
     for (int y = 0; y < height_; ++y) {
         std::uint8_t* row = pixels_.data() + index(0, y);
-        if (!holdsOnly(row, width_, value)) {
-            std::fill(row, row + width_, value);
+        if (holdsOnly(row, width_, value)) {
+            continue;
+        }
+        std::uint8_t* tiles =
+            changed_.data() + static_cast<std::size_t>(y >> kTileShift) * tileColumns_;
+        Columns& columns = changedColumns_[static_cast<std::size_t>(y)];
+        for (int tx = 0; tx < tileColumns_; ++tx) {
+            const int x0 = tx << kTileShift;
+            const int count = std::min(kTile, width_ - x0);
+            if (!holdsOnly(row + x0, count, value)) {
+                std::fill(row + x0, row + x0 + count, value);
+                tiles[tx] = 1;
+                columns.first = std::min(columns.first, x0);
+                columns.last = std::max(columns.last, x0 + count - 1);
+            }
         }
     }
-    markChanged(0, 0, width_ - 1, height_ - 1);
 }
 
 void Plane::forgetChanges() {

@@ -88,7 +88,8 @@ public:
 
     // Sets the pixels [x0, x1] of row y; the caller has clipped the span.
     void fillSpan(int y, int x0, int x1, std::uint8_t value);
-    // Rows that hold `value` already are only read, not written.
+    // Sets every pixel to `value`. Only the tiles that held another value
+    // are written and count as written: the rest are only read.
     void fill(std::uint8_t value);
 
     using Pixels = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;

@@ -25,3 +25,6 @@ ctest --test-dir build-web --output-on-failure --parallel "$jobs"
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 node tests/web/e2e.mjs --page build-web/twocircles.html --snapshot build/app/snapshot/twocircles-snapshot \
     --out build-web/e2e
+# What a reader waits for (key to paint, a flick's lag, the first frame) at
+# three sizes with the main thread slowed down, against baseline pages.
+node tests/web/timing.mjs --page build-web/twocircles.html

@@ -151,13 +151,14 @@ TEST(Canvas, WrittenTilesAndColumnsHoldEveryChangedPixel) {
         MarkerGlyphs glyphs(scale);
         ScriptedScreen screen(canvas, glyphs);
         // Arrows, the circle keys, the lines and the hint, the quit prompt
-        // refused, a start over.
+        // refused, a start over (the 13th key).
         const auto keys =
             keysOf(std::string(kRight) + std::string(kRight) + std::string(kDown) + "2468" +
                    std::string(kUp) + "53" + "1x" + "9" + std::string(kLeft));
         std::size_t next = 0;
         Canvas before(scale);
         int arrowTiles = -1;
+        int startOverTiles = -1;
         int tiles = 0;
         screen.onIdle([&] {
             int written = 0;
@@ -188,6 +189,8 @@ TEST(Canvas, WrittenTilesAndColumnsHoldEveryChangedPixel) {
             EXPECT_EQ(missed, 0) << "scale " << scale << ", after key " << next;
             if (next == 1) {
                 arrowTiles = written;
+            } else if (next == 13) {
+                startOverTiles = written;
             }
             before = canvas;
             canvas.forgetChanges();
@@ -199,6 +202,10 @@ TEST(Canvas, WrittenTilesAndColumnsHoldEveryChangedPixel) {
         EXPECT_EQ(next, keys.size());
         EXPECT_GT(arrowTiles, 0);
         EXPECT_LT(arrowTiles, tiles / 5) << "scale " << scale;
+        // A start over clears a screen that is mostly background: only the
+        // tiles that held the picture are written.
+        EXPECT_GT(startOverTiles, 0);
+        EXPECT_LT(startOverTiles, tiles / 2) << "scale " << scale;
     }
 }
 

@@ -20,8 +20,8 @@ namespace {
 EM_JS(double, page_preferred_scale, (), {
     return Module["twocircles"].preferredScale();
 });
-EM_JS(void, page_present, (const std::uint8_t* rgba, int width, int height), {
-    Module["twocircles"].present(HEAPU8.buffer, rgba, width, height);
+EM_JS(void, page_present, (const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h), {
+    Module["twocircles"].present(HEAPU8.buffer, rgba, width, height, x, y, w, h);
 });
 EM_JS(int, page_take_key, (), {
     return Module["twocircles"].takeKey();
@@ -44,8 +44,8 @@ EM_JS(void, page_show_ended, (), {
 class BrowserPage : public WebPage {
 public:
     double preferredScale() override { return page_preferred_scale(); }
-    void present(const std::uint8_t* rgba, int width, int height) override {
-        page_present(rgba, width, height);
+    void present(const std::uint8_t* rgba, int width, int height, Rect changed) override {
+        page_present(rgba, width, height, changed.x, changed.y, changed.width, changed.height);
     }
     int takeKey() override { return page_take_key(); }
     bool takePointer(PointerAction& action) override {

@@ -7,17 +7,20 @@ std::string SdlHost::inkey() {
     if (keys_.empty() && emptyPolls_ > 0 && !closed_ && !ended_) {
         if (std::string key = pointer_.takeKey(); !key.empty()) {
             emptyPolls_ = 0;
+            stepping_ = true;
             return key;
         }
+        stepping_ = false;
     }
     if (keys_.empty() && !closed_ && !ended_) {
-        presentIfStale();
+        presentUnlessCatchingUp();
         if (emptyPolls_ > 0) {
             SDL_Event event;
             if (SDL_WaitEvent(&event)) {
                 handle(event);
                 drainEvents();
             }
+            shownAt_ = SDL_GetPerformanceCounter();
         }
     }
     if (keys_.empty()) {
@@ -32,8 +35,19 @@ std::string SdlHost::inkey() {
 
 bool SdlHost::pumpEvents() {
     drainEvents();
-    presentIfStale();
+    presentUnlessCatchingUp();
     return !closed_ && !ended_;
+}
+
+void SdlHost::presentUnlessCatchingUp() {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (stepping_ && !resized_ &&
+        static_cast<double>(now - shownAt_) * 1000.0 <
+            kCatchUpMilliseconds * static_cast<double>(SDL_GetPerformanceFrequency())) {
+        return;
+    }
+    presentIfStale();
+    shownAt_ = now;
 }
 
 void SdlHost::drainEvents() {

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <deque>
 #include <string>
 
@@ -20,11 +21,16 @@
 // it sleeps until the next event of any kind, so that a program polling for
 // a key sits idle without waking; the key that woke it comes with that call
 // or the next. The window shows a new frame only when the canvas changed or
-// the window needs repainting. Whenever the window's size changes (a
+// the window needs repainting. A gesture's steps are taken one after
+// another, each a whole key, and shown once the figure has caught up with
+// the pointer or they have taken kCatchUpMilliseconds since the last frame,
+// so that a drag that falls behind catches up within a frame. Whenever the window's size changes (a
 // resize, the full screen, another display) the picture is drawn anew at
 // the scale that fills it, as a run at that scale would have drawn it.
 class SdlHost : public RedrawingScreen {
 public:
+    static constexpr double kCatchUpMilliseconds = 8;
+
     // The glyphs must be those of the canvas's scale.
     SdlHost(Canvas& canvas, GlyphSource& glyphs, SdlWindow& window)
         : RedrawingScreen(canvas, glyphs), window_(window) {}
@@ -41,11 +47,14 @@ private:
     void handle(const SDL_Event& event);
     void drainEvents();
     void presentIfStale();
+    void presentUnlessCatchingUp();
 
     SdlWindow& window_;
     SdlPointer pointer_{window_};
     std::deque<std::string> keys_;
     int emptyPolls_ = 0;
+    bool stepping_ = false;      // a gesture hands out steps
+    std::uint64_t shownAt_ = 0;  // SDL_GetPerformanceCounter() at the last frame or wake
     bool resized_ = false;
     bool exposed_ = false;
     bool closed_ = false;

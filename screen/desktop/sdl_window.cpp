@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "display_variable.h"
@@ -76,7 +77,8 @@ inline std::uint32_t shownWord(const std::uint8_t* back, const std::uint8_t* fro
 
 // Composes the canvas pixels [x0, x1) of row y into the surface at
 // `picture`; the caller has clipped them to the surface. Returns whether any
-// surface pixel changed.
+// surface pixel changed. Most of a row is background without text over it:
+// eight pixels at a time there.
 bool composeRow(const Canvas& canvas, int y, int x0, int x1, SDL_Surface& surface,
                 const SDL_Rect& picture, const std::array<std::uint32_t, 16>& palette) {
     const std::size_t at = static_cast<std::size_t>(y) * canvas.width();
@@ -86,8 +88,28 @@ bool composeRow(const Canvas& canvas, int y, int x0, int x1, SDL_Surface& surfac
                                                  static_cast<std::ptrdiff_t>(y + picture.y) *
                                                      surface.pitch) +
                 picture.x;
+    const std::uint64_t noText = 0x0101010101010101ull * Canvas::kTransparent;
+    const std::uint32_t background = palette[0];
     std::uint32_t differ = 0;
-    for (int x = x0; x < x1; ++x) {
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+        std::uint64_t f, b;
+        std::memcpy(&f, front + x, 8);
+        std::memcpy(&b, back + x, 8);
+        if (f == noText && b == 0) {
+            for (int k = x; k < x + 8; ++k) {
+                differ |= row[k] ^ background;
+                row[k] = background;
+            }
+        } else {
+            for (int k = x; k < x + 8; ++k) {
+                const std::uint32_t word = shownWord(back, front, k, palette);
+                differ |= row[k] ^ word;
+                row[k] = word;
+            }
+        }
+    }
+    for (; x < x1; ++x) {
         const std::uint32_t word = shownWord(back, front, x, palette);
         differ |= row[x] ^ word;
         row[x] = word;

@@ -1,5 +1,8 @@
 #include "web_host.h"
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -7,18 +10,26 @@
 
 namespace {
 
-// The shown picture (the text plane over the graphics, as
-// Canvas::composeRgb has it) as RGBA bytes, four to a word. Most of the
-// screen is background without text over it: eight pixels at a time there.
-// (It runs before the first frame, while a browser still runs the code of
-// its quick baseline compiler, so that few instructions per pixel count.)
-void composeRgba(const Canvas& canvas, std::vector<std::uint32_t>& out) {
-    std::uint32_t colours[256];
-    for (std::size_t i = 0; i < 256; ++i) {
+using Colours = std::array<std::uint32_t, 256>;
+
+// Palette index to RGBA bytes, four to a word; indices wrap around the
+// palette as Canvas::composeRgb has them.
+Colours rgbaColours() {
+    Colours colours;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
         const Rgb& c = kPalette[i & 0x0F];
         const std::uint8_t bytes[4] = {c.r, c.g, c.b, 0xFF};
         std::memcpy(&colours[i], bytes, 4);
     }
+    return colours;
+}
+
+// The shown picture (the text plane over the graphics, as
+// Canvas::composeRgb has it) as RGBA words. Most of the screen is
+// background without text over it: eight pixels at a time there. (It runs
+// before the first frame, while a browser still runs the code of its quick
+// baseline compiler, so that few instructions per pixel count.)
+void composeRgba(const Canvas& canvas, const Colours& colours, std::vector<std::uint32_t>& out) {
     const std::uint8_t* back = canvas.graphics().pixels().data();
     const std::uint8_t* front = canvas.text().pixels().data();
     const std::size_t count = canvas.graphics().pixels().size();
@@ -46,10 +57,108 @@ void composeRgba(const Canvas& canvas, std::vector<std::uint32_t>& out) {
     }
 }
 
+// Composes the pixels [x0, x1) of the row that starts at `at` into `rgba`
+// over what it held; returns whether any of them changed.
+bool composeSpan(const Canvas& canvas, const Colours& colours, std::size_t at, int x0, int x1,
+                 std::uint32_t* rgba) {
+    const std::uint8_t* back = canvas.graphics().pixels().data() + at;
+    const std::uint8_t* front = canvas.text().pixels().data() + at;
+    rgba += at;
+    const std::uint64_t noText = 0x0101010101010101ull * Canvas::kTransparent;
+    const std::uint32_t background = colours[0];
+    std::uint32_t differ = 0;
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+        std::uint64_t f, b;
+        std::memcpy(&f, front + x, 8);
+        std::memcpy(&b, back + x, 8);
+        if (f == noText && b == 0) {
+            for (int k = x; k < x + 8; ++k) {
+                differ |= rgba[k] ^ background;
+                rgba[k] = background;
+            }
+        } else {
+            for (int k = x; k < x + 8; ++k) {
+                const std::uint32_t word =
+                    colours[front[k] == Canvas::kTransparent ? back[k] : front[k]];
+                differ |= rgba[k] ^ word;
+                rgba[k] = word;
+            }
+        }
+    }
+    for (; x < x1; ++x) {
+        const std::uint32_t word = colours[front[x] == Canvas::kTransparent ? back[x] : front[x]];
+        differ |= rgba[x] ^ word;
+        rgba[x] = word;
+    }
+    return differ != 0;
+}
+
+bool everyTileWritten(const Canvas& canvas, int columns, int rows) {
+    for (int ty = 0; ty < rows; ++ty) {
+        for (int tx = 0; tx < columns; ++tx) {
+            if (!canvas.graphics().tileChanged(tx, ty) && !canvas.text().tileChanged(tx, ty)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Composes the columns written in the tiles written into `rgba`, which
+// holds the picture shown last; returns the rectangle around the tiles
+// whose pixels differ (empty when none).
+WebPage::Rect composeChanged(const Canvas& canvas, const Colours& colours, int columns, int rows,
+                             std::vector<std::uint32_t>& rgba) {
+    const Plane& graphics = canvas.graphics();
+    const Plane& text = canvas.text();
+    const int width = canvas.width();
+    const int height = canvas.height();
+    int left = width, top = height, right = 0, bottom = 0;
+    for (int ty = 0; ty < rows; ++ty) {
+        const int y0 = ty * Plane::kTile;
+        const int y1 = std::min(y0 + Plane::kTile, height);
+        for (int tx = 0; tx < columns; ++tx) {
+            if (!graphics.tileChanged(tx, ty) && !text.tileChanged(tx, ty)) {
+                continue;
+            }
+            const int tileX0 = tx * Plane::kTile;
+            const int tileX1 = std::min(tileX0 + Plane::kTile, width);
+            bool differ = false;
+            for (int y = y0; y < y1; ++y) {
+                const Plane::Columns back = graphics.changedColumns(y);
+                const Plane::Columns front = text.changedColumns(y);
+                const int x0 = std::max(tileX0, std::min(back.first, front.first));
+                const int x1 = std::min(tileX1, std::max(back.last, front.last) + 1);
+                if (x0 < x1) {
+                    differ |= composeSpan(canvas, colours, static_cast<std::size_t>(y) * width, x0,
+                                          x1, rgba.data());
+                }
+            }
+            if (differ) {
+                left = std::min(left, tileX0);
+                right = std::max(right, tileX1);
+                top = std::min(top, y0);
+                bottom = std::max(bottom, y1);
+            }
+        }
+    }
+    if (left >= right) {
+        return {0, 0, 0, 0};
+    }
+    return {left, top, right - left, bottom - top};
+}
+
 }  // namespace
 
+double WebPage::now() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 WebHost::WebHost(Canvas& canvas, GlyphSource& glyphs, WebPage& page)
-    : RedrawingScreen(canvas, glyphs), page_(page) {}
+    : RedrawingScreen(canvas, glyphs), page_(page), awake_(page.now()) {}
 
 void WebHost::followPreferredScale() {
     if (!canRedraw()) {
@@ -65,9 +174,24 @@ void WebHost::present() {
     if (!takeChanged()) {
         return;
     }
-    composeRgba(canvas(), rgba_);
-    page_.present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), canvas().width(),
-                  canvas().height());
+    Canvas& shown = canvas();
+    const int width = shown.width();
+    const int height = shown.height();
+    const int columns = (width + Plane::kTile - 1) / Plane::kTile;
+    const int rows = (height + Plane::kTile - 1) / Plane::kTile;
+    const Colours colours = rgbaColours();
+    WebPage::Rect changed{0, 0, width, height};
+    if (width != shownWidth_ || height != shownHeight_ || everyTileWritten(shown, columns, rows)) {
+        composeRgba(shown, colours, rgba_);
+        shownWidth_ = width;
+        shownHeight_ = height;
+    } else {
+        changed = composeChanged(shown, colours, columns, rows, rgba_);
+    }
+    shown.forgetChanges();
+    if (changed.width > 0) {
+        page_.present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), width, height, changed);
+    }
 }
 
 std::string WebHost::inkey() {
@@ -76,19 +200,26 @@ std::string WebHost::inkey() {
     }
     takePointerActions();
     if (const int key = page_.takeKey(); key >= 0) {
-        afterEmptyPoll_ = stepped_ = false;
+        afterEmptyPoll_ = stepped_ = justStepped_ = false;
         return std::string(1, static_cast<char>(key));
     }
     if (pointer_ && afterEmptyPoll_) {
         if (std::string key = pointer_->takeKey(); !key.empty()) {
             afterEmptyPoll_ = false;
-            stepped_ = true;
+            stepped_ = justStepped_ = true;
             return key;
         }
+    }
+    // The poll after a step: the gesture's next step comes with the next
+    // call, unless the steps have had their time.
+    if (std::exchange(justStepped_, false) && page_.now() - awake_ < kCatchUpMilliseconds) {
+        afterEmptyPoll_ = true;
+        return {};
     }
     followPreferredScale();
     present();
     page_.waitForEvent(std::exchange(stepped_, false) ? 0 : kWaitMilliseconds);
+    awake_ = page_.now();
     afterEmptyPoll_ = true;
     return {};
 }

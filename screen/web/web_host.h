@@ -19,8 +19,13 @@ public:
     // The device scale the picture should have now: how many device pixels
     // a unit of the 640 x 430 screen may take in the window, any number.
     virtual double preferredScale() = 0;
-    // Shows width x height pixels, RGBA bytes in rows from the top.
-    virtual void present(const std::uint8_t* rgba, int width, int height) = 0;
+    // Shows width x height pixels, RGBA bytes in rows from the top. Only
+    // those in `changed` differ from the picture shown last: the whole
+    // picture comes as changed the first time and after a change of size.
+    struct Rect {
+        int x, y, width, height;
+    };
+    virtual void present(const std::uint8_t* rgba, int width, int height, Rect changed) = 0;
     // The code of the next key pressed (see app/web/shell.html for the
     // mapping), or -1 when none waits.
     virtual int takeKey() = 0;
@@ -35,6 +40,8 @@ public:
     virtual void waitForEvent(int milliseconds) = 0;
     // Tells the reader that the program has ended.
     virtual void showEnded() = 0;
+    // A clock in milliseconds, for the time the program's own work takes.
+    virtual double now();
 };
 
 // The runtime in a web page: the drawing of CanvasScreen, keys and the
@@ -51,9 +58,17 @@ public:
 //
 // The pointer's gestures hand out their keys through a PointerInput, after
 // the page's keys and only on a poll that follows an empty one, like the
-// desktop's. After a gesture's step the program sleeps only a moment, so
-// that the browser shows the frame and brings the pointer's latest moves
-// before the gesture's next step.
+// desktop's. A gesture's steps are taken one after another, each a whole
+// key, until the figure has caught up with the pointer or they have taken
+// kCatchUpMilliseconds since the program last woke; only then is the frame
+// shown, and the program sleeps only a moment, so that the browser paints
+// it and brings the pointer's latest moves. A drag that falls behind thus
+// catches up within a frame instead of one step per frame.
+//
+// A frame composes, in the picture it keeps, only the columns written in the
+// tiles written since the last (Plane), and hands the page the one rectangle
+// around the tiles whose pixels differ, which is all the browser then
+// copies and paints again.
 //
 // When the window calls for another scale, the host draws the picture anew
 // at that scale (RedrawingScreen), which gives the very pixels a run at
@@ -64,6 +79,7 @@ public:
 class WebHost : public RedrawingScreen {
 public:
     static constexpr int kWaitMilliseconds = 1000;
+    static constexpr double kCatchUpMilliseconds = 8;
 
     // The glyphs must be those of the canvas's scale.
     WebHost(Canvas& canvas, GlyphSource& glyphs, WebPage& page);
@@ -88,7 +104,11 @@ private:
     PointerInput* pointer_ = nullptr;
     bool ended_ = false;
     bool afterEmptyPoll_ = false;
-    bool stepped_ = false;  // the last key was a gesture's
+    bool stepped_ = false;      // a gesture's step since the last wait
+    bool justStepped_ = false;  // the last key was a gesture's
+    double awake_ = 0;          // when the last wait ended (WebPage::now)
     bool handShown_ = false;
     std::vector<std::uint32_t> rgba_;  // the picture shown, RGBA bytes
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
 };

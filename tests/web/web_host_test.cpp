@@ -56,14 +56,27 @@ public:
     bool ended = false;
     int width = 0, height = 0;
     std::vector<std::uint8_t> picture;
+    std::vector<std::size_t> changedPixels;  // of each present
     std::size_t typed = 0;
 
     double preferredScale() override { return scale; }
-    void present(const std::uint8_t* rgba, int w, int h) override {
+    // Keeps what a browser's canvas would show: only the changed rectangle
+    // is copied, over a black picture when the size changes.
+    void present(const std::uint8_t* rgba, int w, int h, Rect changed) override {
         ++presents;
-        width = w;
-        height = h;
-        picture.assign(rgba, rgba + static_cast<std::size_t>(w) * h * 4);
+        if (w != width || h != height) {
+            width = w;
+            height = h;
+            picture.assign(static_cast<std::size_t>(w) * h * 4, 0);
+        }
+        ASSERT_TRUE(changed.x >= 0 && changed.y >= 0 && changed.width > 0 && changed.height > 0 &&
+                    changed.x + changed.width <= w && changed.y + changed.height <= h);
+        changedPixels.push_back(static_cast<std::size_t>(changed.width) * changed.height);
+        for (int y = changed.y; y < changed.y + changed.height; ++y) {
+            const std::size_t at = (static_cast<std::size_t>(y) * w + changed.x) * 4;
+            std::copy(rgba + at, rgba + at + static_cast<std::size_t>(changed.width) * 4,
+                      picture.begin() + static_cast<std::ptrdiff_t>(at));
+        }
     }
     int takeKey() override {
         if (queued.empty()) {
@@ -107,6 +120,10 @@ public:
         }
     }
     void showEnded() override { ended = true; }
+    // A clock that moves on by `tick` milliseconds each time it is read.
+    double now() override { return clock += tick; }
+    double clock = 0;
+    double tick = 0;
 };
 
 std::deque<int> codes(const std::string& keys) {
@@ -203,6 +220,38 @@ TEST(WebHost, ShowsThePictureWhenItWaitsAndOnlyWhenItChanged) {
     EXPECT_EQ(host.inkey(), "");
     EXPECT_EQ(page.presents, 1);  // nothing new to show
     EXPECT_EQ(page.waits, 2);
+    // Written again as it was: nothing differs, nothing is handed over.
+    host.locate(0, 0);
+    host.print("A", false);
+    EXPECT_EQ(host.inkey(), "");
+    EXPECT_EQ(page.presents, 1);
+    // A pixel: only its tile.
+    host.fillBox(40, 0, 40, 0, 15);
+    EXPECT_EQ(host.inkey(), "");
+    EXPECT_EQ(page.presents, 2);
+    EXPECT_EQ(page.changedPixels,
+              (std::vector<std::size_t>{640 * 430, Plane::kTile * Plane::kTile}));
+    EXPECT_EQ(page.picture, rgbaOf(canvas));
+}
+
+// After the first frame a key hands the page only the rectangle around what
+// it changed, a start over included, and the page shows the very picture.
+TEST(WebHost, AKeyHandsOverOnlyTheRectangleItChanged) {
+    const struct {
+        std::string before, key;
+        double share;  // of the screen, at most
+    } cases[] = {{"", kRight, 0.2}, {"", "4", 0.6}, {kRight, "9", 0.2}};
+    for (const auto& c : cases) {
+        WebRun web(2);
+        const std::string keys = c.before + c.key + "11";
+        web.run(keys);
+        const std::size_t screen = std::size_t{1280} * 860;
+        // The first frame, one for each key before, the key's.
+        ASSERT_GT(web.page.changedPixels.size(), 1 + c.before.size()) << c.key;
+        EXPECT_EQ(web.page.changedPixels[0], screen);
+        EXPECT_LT(web.page.changedPixels[1 + c.before.size()], c.share * screen) << c.key;
+        EXPECT_EQ(web.page.picture, rgbaOf(scriptedPicture(keys, 2))) << c.key;
+    }
 }
 
 TEST(WebHost, HandsOutAWaitingKeyAtOnce) {
@@ -261,21 +310,31 @@ TEST(WebHost, RedrawsDownToASmallerScaleToo) {
 
 using Kind = PointerAction::Kind;
 
-TEST(WebHost, ADragStepsAsItsKeysWouldWithAFrameAndAMomentForTheBrowserEach) {
-    // P' from its start round to 0 degrees: eight times →, held there.
-    WebRun web(1);
-    web.page.pointerArriving = {{{Kind::move, 492, 143}},
-                                {{Kind::press, 492, 143}, {Kind::move, 505, 180}},
-                                {{Kind::move, 520, 220}},
-                                {{Kind::release, 520, 220}},
-                                {{Kind::move, 10, 420}}};
-    web.run("11");
-    const std::string keys = std::string(8, '\x1c') + "11";
-    EXPECT_EQ(web.page.picture, rgbaOf(scriptedPicture(keys, 1)));
-    EXPECT_EQ(web.page.momentWaits, 8);  // one after each step, none after the keys
-    EXPECT_EQ(web.page.presents, 1 + 8 + 1);
-    // The hand over P' and while it is held; the arrow once released off it.
-    EXPECT_EQ(web.page.hands, (std::vector<bool>{true, false}));
+TEST(WebHost, ADragCatchesUpWithinAFrameAsItsKeysWould) {
+    // P' from its start round to 0 degrees: eight times →, held there. The
+    // steps go one after another until the figure has caught up, then the
+    // frame is shown and the browser has a moment; steps that take the
+    // whole time of a frame each get a frame each.
+    const struct {
+        double tick;  // ms the host's clock moves on each time it is read
+        int frames;   // of the steps, each followed by a moment
+    } cases[] = {{0, 2}, {WebHost::kCatchUpMilliseconds, 8}};
+    for (const auto& c : cases) {
+        WebRun web(1);
+        web.page.tick = c.tick;
+        web.page.pointerArriving = {{{Kind::move, 492, 143}},
+                                    {{Kind::press, 492, 143}, {Kind::move, 505, 180}},
+                                    {{Kind::move, 520, 220}},
+                                    {{Kind::release, 520, 220}},
+                                    {{Kind::move, 10, 420}}};
+        web.run("11");
+        const std::string keys = std::string(8, '\x1c') + "11";
+        EXPECT_EQ(web.page.picture, rgbaOf(scriptedPicture(keys, 1))) << c.tick;
+        EXPECT_EQ(web.page.momentWaits, c.frames) << c.tick;
+        EXPECT_EQ(web.page.presents, 1 + c.frames + 1) << c.tick;
+        // The hand over P' and while it is held; the arrow once released off it.
+        EXPECT_EQ(web.page.hands, (std::vector<bool>{true, false})) << c.tick;
+    }
 }
 
 TEST(WebHost, TapsOnTheCommandsAndOnNothing) {

@@ -1,0 +1,328 @@
+// What a reader of the page waits for, in Chromium with its main thread
+// slowed down (CDP CPU throttling x1, x4, x6: this machine, a mid and a
+// low-end school Chromebook) at three sizes, each as a ratio against a
+// baseline page of the same size in the same run, medians of interleaved
+// rounds with ranges:
+//   key -> paint  from a key's keydown to the paint that follows the put it
+//                 causes (an arrow, 4/6, 9), against a page that changes a
+//                 64 x 64 square on each key with putImageData;
+//   flick lag     after 18 touch moves in 300 ms that take P' half round its
+//                 circle, from the last move to the paint of the last step,
+//                 against a square that follows the finger;
+//   first frame   navigation to the first contentful paint, against the
+//                 page that puts one picture of the same size.
+// Reports the figures; fails only on gross regressions (kLimit).
+//   node tests/web/timing.mjs --page build-web/twocircles.html [--also OTHER.html]
+//        [--rounds N] [--quick] [--throttle N] [--verbose]
+// --also measures another build of the page in the same run (before and
+// after a change); --quick measures x1 and x6 at the tablet's size only,
+// --throttle only the one rate; --verbose prints each flick's lag and puts.
+import { spawn } from "node:child_process";
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { basename, delimiter, join, resolve } from "node:path";
+import { chromium } from "playwright-core";
+
+const options = { page: "build-web/twocircles.html", also: "", rounds: 5, quick: false, throttle: 0 };
+for (let i = 2; i < process.argv.length; ++i) {
+    const a = process.argv[i];
+    if (a === "--page") options.page = process.argv[++i];
+    else if (a === "--also") options.also = process.argv[++i];
+    else if (a === "--rounds") options.rounds = Number(process.argv[++i]);
+    else if (a === "--quick") options.quick = true;
+    else if (a === "--verbose") options.verbose = true;
+    else if (a === "--throttle") options.throttle = Number(process.argv[++i]);
+    else throw new Error(`unknown argument ${a}`);
+}
+const kLimit = 3.0;  // a ratio above this fails: a gross regression
+
+const kSizes = [
+    { name: "1366x768 @1", viewport: { width: 1366, height: 768 }, ratio: 1, mobile: false },
+    { name: "1920x1080 @1.25", viewport: { width: 1920, height: 1080 }, ratio: 1.25, mobile: false },
+    { name: "tablet 1024x768 @2", viewport: { width: 1024, height: 768 }, ratio: 2, mobile: true },
+];
+const kThrottles = [1, 4, 6];
+
+function findOnPath(name) {
+    for (const dir of (process.env.PATH || "").split(delimiter)) {
+        if (existsSync(join(dir, name))) return join(dir, name);
+    }
+    throw new Error(`${name} not found on PATH`);
+}
+
+let failed = 0;
+function report(ok, what) {
+    if (!ok) ++failed;
+    console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+}
+
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const range = (v) => `${Math.min(...v).toFixed(1)}-${Math.max(...v).toFixed(1)}`;
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The device size the page draws at in a viewport (as shell.html fits it),
+// for the baselines.
+const kFit = `var view = window.visualViewport, ratio = window.devicePixelRatio || 1;
+var w = Math.floor(view.width * view.scale * ratio + 1e-6), h = Math.floor(view.height * view.scale * ratio + 1e-6);
+var scale = Math.max(1, Math.min(w / 640, h / 430));
+var canvas = document.getElementById("screen"), width = Math.round(640 * scale), height = Math.round(430 * scale);
+canvas.width = width; canvas.height = height;
+canvas.style.width = width / ratio + "px"; canvas.style.height = height / ratio + "px";
+var context = canvas.getContext("2d", { alpha: false });
+var pixels = new Uint8ClampedArray(width * height * 4);
+for (var i = 0; i < pixels.length; i += 4) { pixels[i + 3] = 255; }
+context.putImageData(new ImageData(pixels, width, height), 0, 0);
+function square(value) {
+    var p = new Uint8ClampedArray(64 * 64 * 4).fill(value);
+    for (var i = 3; i < p.length; i += 4) { p[i] = 255; }
+    return new ImageData(p, 64, 64);
+}`;
+const page = (script) => `<!doctype html>
+<html><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
+<style>html, body { margin: 0; height: 100%; overflow: hidden; background: #000; }
+canvas { position: fixed; touch-action: none; }</style></head>
+<body><canvas id="screen"></canvas><script>${kFit}
+${script}</script></body></html>
+`;
+// The first frame's baseline: one picture.
+const kMinimalPage = page("");
+// A 64 x 64 square changed on each key.
+const kKeyPage = page(`var on = false, white = square(255), black = square(0);
+window.addEventListener("keydown", function () {
+    on = !on;
+    context.putImageData(on ? white : black, width >> 1, height >> 1);
+});`);
+// A square that follows the finger.
+const kFollowPage = page(`var white = square(255), black = square(0), at = null;
+canvas.addEventListener("pointermove", function (e) {
+    var r = canvas.getBoundingClientRect();
+    if (at) { context.putImageData(black, at[0], at[1]); }
+    at = [Math.round((e.clientX - r.left) * ratio) - 32, Math.round((e.clientY - r.top) * ratio) - 32];
+    context.putImageData(white, at[0], at[1]);
+});`);
+
+// In every measured page: when the last key and the last pointer move came,
+// and when the paint after the last put was (the frame's requestAnimationFrame,
+// then a message, which runs once that frame is done).
+const kProbe = () => {
+    const t = { key: 0, move: 0, put: 0, puts: 0, paint: 0, pending: false };
+    window.__timing = t;
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        put.apply(this, args);
+        t.put = performance.now();
+        ++t.puts;
+        if (!t.pending) {
+            t.pending = true;
+            requestAnimationFrame(() => {
+                const channel = new MessageChannel();
+                channel.port1.onmessage = () => {
+                    t.pending = false;
+                    t.paint = performance.now();
+                };
+                channel.port2.postMessage(0);
+            });
+        }
+    };
+    window.addEventListener("keydown", (e) => { t.key = e.timeStamp; }, true);
+    window.addEventListener("pointermove", (e) => { t.move = e.timeStamp; }, true);
+};
+
+async function startServer(directory) {
+    const server = spawn("python3", ["-m", "http.server", "--bind", "127.0.0.1", "0"],
+                         { cwd: directory, stdio: ["ignore", "pipe", "pipe"] });
+    const port = await new Promise((resolvePort, reject) => {
+        let text = "";
+        const timer = setTimeout(() => reject(new Error("http.server did not start")), 10000);
+        server.stdout.on("data", (chunk) => {
+            text += chunk;
+            const m = /port (\d+)/.exec(text);
+            if (m) {
+                clearTimeout(timer);
+                resolvePort(Number(m[1]));
+            }
+        });
+        server.on("exit", (code) => reject(new Error(`http.server exited with ${code}`)));
+    });
+    return { server, base: `http://127.0.0.1:${port}/` };
+}
+
+async function open(browser, url, size, throttle, probe) {
+    const context = await browser.newContext({ viewport: size.viewport, deviceScaleFactor: size.ratio,
+                                               isMobile: size.mobile, hasTouch: true });
+    if (probe) await context.addInitScript(kProbe);
+    const tab = await context.newPage();
+    const cdp = await context.newCDPSession(tab);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: throttle });
+    await tab.goto(url);
+    return { context, tab, cdp };
+}
+
+const isProgram = (tab) => tab.evaluate(() => !!window.twocircles);
+// The program asleep until the next event, everything it was given done.
+const programIdle = (tab) => tab.waitForFunction(() => {
+    const s = window.twocircles.status();
+    return s.frames > 0 && s.waiting && s.queued === 0 && s.pointer === 0;
+}, null, { timeout: 30000, polling: 20 });
+
+async function firstFrame(browser, url, size, throttle) {
+    const { context, tab } = await open(browser, url, size, throttle, false);
+    let t = null;
+    for (let wait = 0; t === null && wait < 60; ++wait) {
+        await sleep(300);
+        t = await tab.evaluate(() => {
+            const paint = performance.getEntriesByName("first-contentful-paint")[0];
+            return paint ? paint.startTime : null;
+        });
+    }
+    await context.close();
+    if (t === null) throw new Error(`${url}: no first contentful paint`);
+    return t;
+}
+
+// key -> paint of each of `keys` (the odd ones are measured, the even ones
+// only set the figure up for them), in an open page.
+async function keyToPaint(opened, keys) {
+    const { tab } = opened;
+    const program = await isProgram(tab);
+    if (program) await programIdle(tab);
+    const times = [];
+    for (let i = 0; i < keys.length; ++i) {
+        const before = await tab.evaluate(() => window.__timing.paint);
+        await tab.keyboard.press(keys[i]);
+        await tab.waitForFunction((b) => window.__timing.paint > b && window.__timing.paint > window.__timing.key &&
+                                         !window.__timing.pending, before, { timeout: 30000, polling: 10 });
+        if (program) await programIdle(tab);
+        await sleep(50);  // the paint done, a quiet moment
+        const t = await tab.evaluate(() => window.__timing.paint - window.__timing.key);
+        if (i % 2 === 1) times.push(t);
+    }
+    return times;
+}
+
+// P' from its start (logical 492, 143 on its circle round 400, 220 of
+// radius 120) half round, in 18 moves over 300 ms; the lag from the last
+// move to the paint of the figure's last step.
+async function flick(opened) {
+    const { tab, cdp } = opened;
+    const program = await isProgram(tab);
+    if (program) await programIdle(tab);
+    const box = await tab.locator("#screen").boundingBox();
+    // The picture sits at the canvas's top left, one device pixel to a pixel.
+    const unit = await tab.evaluate(() => (window.twocircles ? window.twocircles.status().width
+                                           : document.getElementById("screen").width) / devicePixelRatio / 640);
+    const at = (x, y) => ({ x: box.x + x * unit, y: box.y + y * unit });
+    const start = Math.atan2(143 - 220, 492 - 400);
+    const point = (k) => {
+        const a = start + (Math.PI * k) / 18;
+        return at(400 + 120 * Math.cos(a), 220 + 120 * Math.sin(a));
+    };
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point(0)] });
+    const puts = await tab.evaluate(() => window.__timing.puts);
+    const sent = [];
+    const t0 = Date.now();
+    for (let k = 1; k <= 18; ++k) {
+        const due = t0 + (k * 300) / 18;
+        await sleep(Math.max(0, due - Date.now()));
+        sent.push(cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [point(k)] }));
+    }
+    await Promise.all(sent);
+    // Held still until the figure has caught up and nothing more is painted.
+    let last = -1;
+    for (let quiet = 0; quiet < 3;) {
+        await sleep(150);
+        const s = await tab.evaluate(() => [window.__timing.paint, window.__timing.pending,
+                                            window.twocircles ? window.twocircles.status().waiting : true]);
+        quiet = s[0] === last && !s[1] && s[2] ? quiet + 1 : 0;
+        last = s[0];
+    }
+    const lag = await tab.evaluate(() => window.__timing.paint - window.__timing.move);
+    if (options.verbose) console.log(`flick: ${lag.toFixed(1)} ms, ${await tab.evaluate(() => window.__timing.puts) - puts} puts`);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    if (program) {
+        await tab.keyboard.press("Digit9");  // back to the start
+        await programIdle(tab);
+    }
+    return lag;
+}
+
+function line(what, subject, baseline, goal) {
+    const m = median(subject), b = median(baseline), r = m / b;
+    report(r <= kLimit, `${what}: ${m.toFixed(1)} ms vs ${b.toFixed(1)} (${r.toFixed(2)}x, goal ${goal}x` +
+           `${r > goal ? ", OVER THE GOAL" : ""}; ranges ${range(subject)} / ${range(baseline)} ms)`);
+    return r;
+}
+
+// --- main -----------------------------------------------------------------
+const out = mkdtempSync(join(tmpdir(), "twocircles-timing-"));
+const subjects = [{ name: "page", file: resolve(options.page) }];
+if (options.also) subjects.push({ name: `also ${basename(options.also)}`, file: resolve(options.also) });
+subjects.forEach((s, i) => {
+    mkdirSync(join(out, String(i)));
+    copyFileSync(s.file, join(out, String(i), "twocircles.html"));
+});
+writeFileSync(join(out, "minimal.html"), kMinimalPage);
+writeFileSync(join(out, "key.html"), kKeyPage);
+writeFileSync(join(out, "follow.html"), kFollowPage);
+const { server, base } = await startServer(out);
+const urlOf = (i) => `${base}${i}/twocircles.html`;
+const sizes = options.quick ? [kSizes[2]] : kSizes;
+const throttles = options.quick ? [1, 6] : kThrottles;
+if (options.throttle) throttles.splice(0, throttles.length, options.throttle);
+const keySets = [
+    ["arrow", ["ArrowLeft", "ArrowRight"]],
+    ["4/6", ["Digit6", "Digit4"]],
+    ["9", ["ArrowRight", "Digit9"]],
+];
+let browser;
+try {
+    browser = await chromium.launch({ executablePath: findOnPath("chromium"), headless: true,
+                                      args: ["--disable-gpu", "--no-first-run", "--disable-background-networking",
+                                             "--disable-component-update", "--disable-sync"] });
+    console.log(`Chromium ${browser.version()}; medians of ${options.rounds} interleaved rounds`);
+    for (const size of sizes) {
+        for (const throttle of throttles) {
+            const where = `${size.name} x${throttle}`;
+            const times = { baseline: { first: [], flick: [] } };
+            for (const [name] of keySets) times.baseline[name] = [];
+            subjects.forEach((s) => {
+                times[s.name] = { first: [], flick: [] };
+                for (const [name] of keySets) times[s.name][name] = [];
+            });
+            for (let round = 0; round < options.rounds; ++round) {
+                for (let i = 0; i < subjects.length; ++i) {
+                    times[subjects[i].name].first.push(await firstFrame(browser, urlOf(i), size, throttle));
+                }
+                times.baseline.first.push(await firstFrame(browser, `${base}minimal.html`, size, throttle));
+            }
+            // Keys and flicks: each page opened once, rounds interleaved.
+            const opened = [];
+            for (let i = 0; i < subjects.length; ++i) opened.push(await open(browser, urlOf(i), size, throttle, true));
+            const keyBase = await open(browser, `${base}key.html`, size, throttle, true);
+            const followBase = await open(browser, `${base}follow.html`, size, throttle, true);
+            for (let round = 0; round < options.rounds; ++round) {
+                for (const [name, keys] of keySets) {
+                    for (let i = 0; i < subjects.length; ++i) {
+                        times[subjects[i].name][name].push(...await keyToPaint(opened[i], keys));
+                    }
+                    times.baseline[name].push(...await keyToPaint(keyBase, keys));
+                }
+                for (let i = 0; i < subjects.length; ++i) times[subjects[i].name].flick.push(await flick(opened[i]));
+                times.baseline.flick.push(await flick(followBase));
+            }
+            for (const o of [...opened, keyBase, followBase]) await o.context.close();
+            for (const s of subjects) {
+                const t = times[s.name];
+                line(`${where} ${s.name}: first frame`, t.first, times.baseline.first, 1.3);
+                for (const [name] of keySets) line(`${where} ${s.name}: ${name} -> paint`, t[name], times.baseline[name], 1.2);
+                line(`${where} ${s.name}: lag after a flick`, t.flick, times.baseline.flick, 1.5);
+            }
+        }
+    }
+} catch (e) {
+    report(false, `the measurement ran to its end: ${e && e.stack || e}`);
+} finally {
+    if (browser) await browser.close();
+    server.kill();
+}
+process.exit(failed ? 1 : 0);
