@@ -17,6 +17,11 @@ tests+=(wmctrl x11-utils libxdamage-dev libxtst-dev)
 # runs its unit tests and the end-to-end test in Chromium (with
 # playwright-core from npm), and python3 -m http.server serves it there.
 tests+=(emscripten fonttools chromium nodejs python3)
+# The page in the other two engines: Firefox ESR (driven over WebDriver
+# BiDi by puppeteer-core from npm) and WebKitGTK's MiniBrowser through
+# WebKitWebDriver (without Mesa's drivers, only recommended, MiniBrowser
+# hangs at its start).
+tests+=(firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 libgl1-mesa-dri)
 # NodeSource's nodejs brings npm along; Debian's own needs Debian's npm.
 command -v npm >/dev/null || tests+=(npm)
 

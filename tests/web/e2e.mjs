@@ -20,6 +20,7 @@ import { basename, delimiter, join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
+import { differingPixels, expectedScale, snapshotPicture } from "./pictures.mjs";
 
 const options = { page: "build-web/twocircles.html", snapshot: "", out: "", measureOnly: false };
 for (let i = 2; i < process.argv.length; ++i) {
@@ -118,24 +119,8 @@ async function typeKeys(page, cdp, keys) {
 
 // --- pictures -----------------------------------------------------------
 function snapshotPng(keys, scale, name) {
-    const file = join(out, `${name}-snapshot.png`);
-    execFileSync(options.snapshot, ["--keys", keys.map((k) => k.text).join(""),
-                                    "--scale", String(scale), "--png", file],
-                 { env: { ...process.env, TWOCIRCLES_FONT: font } });
-    return file;
-}
-
-// Differing pixels of two PNG files, with ImageMagick's compare; -1 when
-// their sizes differ.
-function differingPixels(a, b, diff) {
-    try {
-        execFileSync("compare", ["-metric", "AE", a, b, diff], { stdio: "pipe" });
-        return 0;
-    } catch (e) {
-        const text = String(e.stderr || "");
-        const n = Number.parseFloat(text);
-        return Number.isFinite(n) && e.status === 1 ? n : -1;
-    }
+    return snapshotPicture(options.snapshot, keys.map((k) => k.text).join(""), scale,
+                           join(out, `${name}-snapshot.png`), font);
 }
 
 // Where the page shows its picture, in device pixels of the window, and
@@ -223,12 +208,6 @@ async function openPage(browser, url, viewport, deviceScaleFactor = 1, mobile = 
     await settle(page, 0);
     const cdp = await context.newCDPSession(page);
     return { context, page, cdp, errors };
-}
-
-// The scale the page should draw at in a viewport: the most device pixels
-// per unit that fit the 640 x 430 screen, aspect kept.
-function expectedScale(width, height, ratio) {
-    return Math.min(Math.floor(width * ratio + 1e-6) / 640, Math.floor(height * ratio + 1e-6) / 430);
 }
 
 // Waits for the page to have redrawn itself at the scale its window calls

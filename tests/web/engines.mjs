@@ -1,0 +1,379 @@
+// The web page in the three browser engines of Debian: Chromium
+// (playwright-core), Firefox ESR (puppeteer-core over WebDriver BiDi) and
+// WebKitGTK (WebKitWebDriver and MiniBrowser). In each, at a desktop, a
+// tablet and a phone size: the start picture, keys, a mouse drag and taps
+// on the words, each compared pixel for pixel on the screen (a screenshot
+// cropped to the picture) with twocircles-snapshot at the page's scale,
+// with no error in the page. The taps are touches where the engine
+// delivers touch (Chromium, Firefox) and mouse clicks in WebKitGTK.
+//
+// The runner checks itself too: in each engine, a copy of the page with an
+// error at load and one whose keys throw must each fail the desktop run.
+//
+//   xvfb-run -a -s "-screen 0 2560x2600x24 -noreset" node tests/web/engines.mjs \
+//       --page build-web/twocircles.html --snapshot build/app/snapshot/twocircles-snapshot \
+//       [--out DIR] [--engines chromium,firefox,webkit]
+//
+// Firefox and MiniBrowser need an X display (Xvfb); the screen must hold
+// the tablet's and the phone's windows in device pixels. Prints one line per
+// check and "N passed, N failed" at the end; exits 1 when any check failed,
+// 77 when an engine is not installed here (in CI, with CI set, a missing
+// engine is a failure).
+
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { delimiter, join, resolve } from "node:path";
+import { execFileSync } from "node:child_process";
+import { differingPixels, expectedScale, snapshotPicture } from "./pictures.mjs";
+
+const options = { page: "build-web/twocircles.html", snapshot: "", out: "",
+                  engines: ["chromium", "firefox", "webkit"] };
+for (let i = 2; i < process.argv.length; ++i) {
+    const a = process.argv[i];
+    if (a === "--page") options.page = process.argv[++i];
+    else if (a === "--snapshot") options.snapshot = process.argv[++i];
+    else if (a === "--out") options.out = process.argv[++i];
+    else if (a === "--engines") options.engines = process.argv[++i].split(",");
+    else {
+        console.error(`engines: unknown argument ${a}`);
+        process.exit(2);
+    }
+}
+const pagePath = resolve(options.page);
+if (!existsSync(pagePath)) {
+    console.error(`engines: no page at ${pagePath}: build it with scripts/build-web.sh`);
+    process.exit(2);
+}
+if (!existsSync(options.snapshot)) {
+    console.error(`engines: no twocircles-snapshot at '${options.snapshot}'`);
+    process.exit(2);
+}
+const out = options.out || mkdtempSync(join(tmpdir(), "twocircles-engines-"));
+mkdirSync(out, { recursive: true });
+const font = process.env.TWOCIRCLES_FONT || "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+const inCi = Boolean(process.env.CI) && !["0", "false"].includes(process.env.CI);
+
+// --- checks -----------------------------------------------------------------
+// A tally of checks; `print` false keeps its lines (for the runs on broken
+// pages, which are expected to fail).
+function tally(print = true) {
+    const t = { passed: 0, failed: 0, failures: [] };
+    t.check = (ok, what, detail = "") => {
+        const line = `${ok ? "ok  " : "FAIL"} ${what}${detail ? ` (${detail})` : ""}`;
+        if (ok) ++t.passed;
+        else {
+            ++t.failed;
+            t.failures.push(line);
+        }
+        if (print) console.log(line);
+        return ok;
+    };
+    return t;
+}
+const main = tally();
+
+// --- the pages, served --------------------------------------------------------
+// Every copy records what goes wrong in it from its first line on: uncaught
+// errors, rejected promises and console.error (where emscripten reports an
+// abort). Not every engine lets a driver read its console; every engine
+// runs this.
+const kRecorder = `<script>window.twocirclesErrors = [];
+addEventListener("error", function (e) { twocirclesErrors.push(String(e.message || e.error || e)); });
+addEventListener("unhandledrejection", function (e) { twocirclesErrors.push("unhandled rejection: " + e.reason); });
+(function (log) { console.error = function () {
+    twocirclesErrors.push(Array.prototype.join.call(arguments, " ")); return log.apply(console, arguments); };
+})(console.error);</script>`;
+// The broken copies: each works as the page does, and raises one error.
+const kBroken = {
+    "an error at load": `<script>throw new Error("twocircles-broken: an error at load");</script>`,
+    "a key that throws": `<script>addEventListener("keydown", function () {
+    throw new Error("twocircles-broken: a key that throws"); });</script>`,
+};
+const kBrokenMarker = "twocircles-broken";
+
+function pages() {
+    const page = readFileSync(pagePath, "latin1");  // bytes kept as they are
+    const head = page.indexOf('<meta charset="utf-8">');
+    const end = page.lastIndexOf("</body>");
+    if (head < 0 || end < 0) throw new Error(`${pagePath}: no <meta charset="utf-8"> or </body> to add the recorder at`);
+    const at = head + '<meta charset="utf-8">'.length;
+    const recorded = page.slice(0, at) + kRecorder + page.slice(at);
+    const served = { "/twocircles.html": recorded };
+    Object.values(kBroken).forEach((script, i) => {
+        const e = recorded.lastIndexOf("</body>");
+        served[`/broken-${i}.html`] = recorded.slice(0, e) + script + recorded.slice(e);
+    });
+    return served;
+}
+
+async function startServer() {
+    const served = pages();
+    const server = createServer((request, response) => {
+        const body = served[new URL(request.url, "http://localhost").pathname];
+        if (body === undefined) {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, { "content-type": "text/html; charset=utf-8", "cache-control": "no-store" });
+        response.end(Buffer.from(body, "latin1"));
+    });
+    await new Promise((r) => server.listen(0, "127.0.0.1", r));
+    const base = `http://127.0.0.1:${server.address().port}`;
+    return { server, url: `${base}/twocircles.html`,
+             broken: Object.keys(kBroken).map((what, i) => ({ what, url: `${base}/broken-${i}.html` })) };
+}
+
+// --- waiting ------------------------------------------------------------------
+// Polls `fn` in the page until it returns true; every driver can evaluate.
+async function waitFor(session, fn, arg, what) {
+    const deadline = Date.now() + 15000;
+    for (;;) {
+        if (await session.evaluate(fn, arg)) return;
+        if (Date.now() > deadline) {
+            const s = await session.evaluate(() => window.twocircles && window.twocircles.status());
+            throw new Error(`${what}: not within 15 s (status ${JSON.stringify(s)})`);
+        }
+        await new Promise((r) => setTimeout(r, 15));
+    }
+}
+
+// Until the program has taken `taken` keys and sleeps again, or has ended.
+const settleKeys = (session, taken) => waitFor(session, (n) => {
+    const s = window.twocircles && window.twocircles.status();
+    return Boolean(s) && (s.ended || (s.frames > 0 && s.waiting && s.queued === 0 && s.taken >= n));
+}, taken, `${taken} keys taken`);
+
+// Until the page has seen more than `count` pointer events and the program
+// has followed them and sleeps again.
+const settlePointer = (session, count) => waitFor(session, (n) => {
+    const s = window.twocircles.status();
+    return s.ended || (s.pointed > n && s.waiting && s.pointer === 0 && s.queued === 0);
+}, count, "the pointer followed");
+
+const status = (session) => session.evaluate(() => window.twocircles.status());
+
+// --- pictures -----------------------------------------------------------------
+// twocircles-snapshot's pictures, made once for all engines.
+const references = new Map();
+function reference(keys, scale) {
+    const id = `${keys}@${scale}`;
+    if (!references.has(id)) {
+        references.set(id, snapshotPicture(options.snapshot, keys, scale,
+                                           join(out, `snapshot-${references.size}.png`), font));
+    }
+    return references.get(id);
+}
+
+// The picture as the screen shows it, pixel for pixel at its own size on
+// whole device pixels, against twocircles-snapshot after `keys`.
+async function compareScreen(t, session, keys, scale, name) {
+    // The last frame was put on the canvas; two animation frames later the
+    // browser has painted it (WebKitGTK's screenshot may show the frame
+    // before otherwise).
+    await session.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true)))));
+    const shot = join(out, `${name}-window.png`);
+    writeFileSync(shot, await session.screenshot());
+    const p = await session.evaluate(() => {
+        const box = document.getElementById("screen").getBoundingClientRect();
+        const ratio = window.devicePixelRatio;
+        const s = window.twocircles.status();
+        return { x: box.left * ratio, y: box.top * ratio, ratio, picture: [s.width, s.height] };
+    });
+    const whole = (v) => Math.abs(v - Math.round(v)) < 0.01;
+    if (!t.check(whole(p.x) && whole(p.y), `${name}: the picture sits on whole device pixels`, JSON.stringify(p))) {
+        return false;
+    }
+    const cropped = join(out, `${name}-screen.png`);
+    execFileSync("convert", [shot, "-crop", `${p.picture[0]}x${p.picture[1]}+${Math.round(p.x)}+${Math.round(p.y)}`,
+                             "+repage", cropped]);
+    const wrong = differingPixels(cropped, reference(keys, scale), join(out, `${name}-diff.png`));
+    return t.check(wrong === 0, `${name}: the screen equals twocircles-snapshot at scale ${scale}`,
+                   wrong === 0 ? "" : wrong < 0 ? "sizes differ" : `${wrong} pixels differ`);
+}
+
+// --- one window size in one engine ---------------------------------------------
+const kSizes = [
+    { name: "desktop", width: 1366, height: 768, ratio: 1, mobile: false },
+    { name: "tablet", width: 1024, height: 768, ratio: 2, mobile: true },
+    { name: "phone", width: 390, height: 844, ratio: 3, mobile: true },
+];
+const kKeys = [["ArrowRight", "→"], ["ArrowRight", "→"], ["ArrowDown", "↓"], ["3", "3"], ["5", "5"], ["4", "4"],
+               ["2", "2"], ["ArrowLeft", "←"], ["ArrowUp", "↑"], ["8", "8"], ["6", "6"]];
+const times = (text, n) => text.repeat(n);
+
+async function runSize(t, engine, size, url, name) {
+    const session = await engine.open(size);
+    // What went wrong in each load of the page (a load forgets the last).
+    const errors = [];
+    const collect = async () => {
+        try {
+            const e = await session.evaluate(() => window.twocirclesErrors);
+            errors.push(...(Array.isArray(e) ? e : ["the page's errors are not recorded"]));
+        } catch (e) {
+            errors.push(`the page's errors are not readable: ${e}`);
+        }
+    };
+    try {
+        await session.goto(url);
+        await settleKeys(session, 0);
+        const view = await session.evaluate(() => ({ width: window.innerWidth, height: window.innerHeight,
+                                                     ratio: window.devicePixelRatio }));
+        t.check(view.width === size.width && view.height === size.height && view.ratio === size.ratio,
+                `${name}: the window is ${size.width} x ${size.height} CSS px at density ${size.ratio}`,
+                JSON.stringify(view));
+        const scale = expectedScale(size.width, size.height, size.ratio);
+        const s = await status(session);
+        t.check(s.width === Math.round(640 * scale), `${name}: the page draws at scale ${scale}`,
+                `${s.width} x ${s.height}`);
+        await compareScreen(t, session, "", scale, `${name}-start`);
+
+        let taken = 0;
+        for (const [key] of kKeys) {
+            await session.key(key);
+            await settleKeys(session, ++taken);
+        }
+        await compareScreen(t, session, kKeys.map(([, text]) => text).join(""), scale, `${name}-keys`);
+
+        // Afresh for the pointer: points of the 640 x 430 screen, in CSS
+        // pixels of the window through the page's letterbox and scale.
+        await collect();
+        await session.goto(url);
+        await settleKeys(session, 0);
+        const box = await session.evaluate(() => {
+            const r = document.getElementById("screen").getBoundingClientRect();
+            return { x: r.left, y: r.top, unit: window.twocircles.status().width / window.devicePixelRatio / 640 };
+        });
+        const at = ([x, y]) => [Math.round(box.x + x * box.unit), Math.round(box.y + y * box.unit)];
+        // What pressed the screen: the drag a mouse, the taps a finger
+        // where the engine delivers touch.
+        await session.evaluate(() => {
+            window.twocirclesPressedBy = [];
+            document.getElementById("screen").addEventListener("pointerdown", (e) => {
+                window.twocirclesPressedBy.push(e.pointerType);
+            });
+            return true;
+        });
+        const pressedBy = () => session.evaluate(() => window.twocirclesPressedBy.splice(0).join(" "));
+        let pointed = (await status(session)).pointed;
+        const step = async (how, kind, point) => {
+            await how(kind, ...(point ? at(point) : []));
+            await settlePointer(session, pointed);
+            pointed = (await status(session)).pointed;
+        };
+        const mouse = (kind, point) => step(session.mouse, kind, point);
+        // Q′ dragged with the left button from 30 to 60 degrees round
+        // circle B: six steps down.
+        await mouse("move", [504, 280]);
+        await mouse("down");
+        await mouse("move", [480, 300]);
+        await mouse("move", [460, 324]);
+        await mouse("up");
+        const dragged = await pressedBy();
+        t.check(dragged === "mouse", `${name}: the drag came from a mouse`, dragged);
+        let keys = times("↓", 6);
+        await compareScreen(t, session, keys, scale, `${name}-mouse-drag`);
+        // The words at the top and in the prompt, tapped with a finger or,
+        // where the engine has no touch, clicked.
+        const tap = engine.touch
+            ? async (p) => { await step(session.touch, "down", p); await step(session.touch, "up"); }
+            : async (p) => { await mouse("move", p); await mouse("down"); await mouse("up"); };
+        const by = engine.touch ? "tapped" : "clicked";
+        await tap([460, 40]);
+        await tap([370, 40]);
+        keys += "53";
+        await compareScreen(t, session, keys, scale, `${name}-words-${by}`);
+        await tap([200, 40]);
+        await compareScreen(t, session, `${keys}1`, scale, `${name}-quit-prompt-${by}`);
+        await tap([240, 376]);
+        await compareScreen(t, session, "", scale, `${name}-start-over-${by}`);
+        const tapped = await pressedBy();
+        t.check(tapped === times(` ${engine.touch ? "touch" : "mouse"}`, 4).slice(1),
+                `${name}: the ${by} words were pressed by a ${engine.touch ? "finger" : "mouse"}`, tapped);
+    } catch (e) {
+        t.check(false, `${name}: the run went to its end`, String((e && e.stack) || e));
+    } finally {
+        await collect();
+        t.check(errors.length === 0, `${name}: no errors in the page`, errors.join("; "));
+        await session.close().catch(() => {});
+    }
+}
+
+// --- the engines --------------------------------------------------------------
+function findOnPath(name) {
+    for (const dir of (process.env.PATH || "").split(delimiter)) {
+        const candidate = join(dir, name);
+        if (dir && existsSync(candidate)) return candidate;
+    }
+    return null;
+}
+function findMiniBrowser() {
+    for (const dir of existsSync("/usr/lib") ? readdirSync("/usr/lib") : []) {
+        const candidate = join("/usr/lib", dir, "webkit2gtk-4.1", "MiniBrowser");
+        if (existsSync(candidate)) return candidate;
+    }
+    return null;
+}
+
+const kEngines = {
+    chromium: { packages: "chromium", display: false, find: () => findOnPath("chromium") && [findOnPath("chromium")],
+                launch: async (chromium) => (await import("./drivers/chromium.mjs")).launch(chromium) },
+    firefox: { packages: "firefox-esr", display: true, find: () => findOnPath("firefox-esr") && [findOnPath("firefox-esr")],
+               launch: async (firefox) => (await import("./drivers/firefox.mjs")).launch(firefox) },
+    webkit: { packages: "webkit2gtk-driver libwebkit2gtk-4.1-0", display: true,
+              find: () => findOnPath("WebKitWebDriver") && findMiniBrowser() &&
+                          [findOnPath("WebKitWebDriver"), findMiniBrowser()],
+              launch: async (driver, miniBrowser) => (await import("./drivers/webkit.mjs")).launch(driver, miniBrowser) },
+};
+
+const { server, url, broken } = await startServer();
+const missing = [];
+const started = Date.now();
+console.log(`pictures in ${out}`);
+for (const id of options.engines) {
+    const engine = kEngines[id];
+    if (!engine) {
+        main.check(false, `${id}: an engine of this runner`, `one of ${Object.keys(kEngines).join(", ")}`);
+        continue;
+    }
+    const found = engine.find();
+    if (!found) {
+        const how = `apt-get install ${engine.packages}`;
+        if (inCi) main.check(false, `${id}: the engine is installed`, how);
+        else {
+            console.log(`${id}: not installed (${how}); its checks skipped`);
+            missing.push(id);
+        }
+        continue;
+    }
+    if (engine.display && !process.env.DISPLAY) {
+        main.check(false, `${id}: an X display to run in`, "run under xvfb-run -a");
+        continue;
+    }
+    const since = Date.now();
+    let browser;
+    try {
+        browser = await engine.launch(...found);
+        for (const size of kSizes) {
+            await runSize(main, browser, size, url, `${id}-${size.name}-${size.width}x${size.height}-dpr${size.ratio}`);
+        }
+        console.log(`(${id}: ${browser.version})`);
+        // The runner itself: each broken copy fails the desktop run, for
+        // the error it raises.
+        for (const { what, url: brokenUrl } of broken) {
+            const t = tally(false);
+            await runSize(t, browser, kSizes[0], brokenUrl, `${id}-broken`);
+            main.check(t.failures.some((line) => line.includes(kBrokenMarker)),
+                       `${id}: a page with ${what} fails the run`, t.failures.join(" | ") || "it passed");
+        }
+    } catch (e) {
+        main.check(false, `${id}: the engine ran`, String((e && e.stack) || e));
+    } finally {
+        if (browser) await browser.close().catch(() => {});
+    }
+    console.log(`(${id}: ${((Date.now() - since) / 1000).toFixed(1)} s)`);
+}
+server.close();
+console.log(`${main.passed} passed, ${main.failed} failed in ${((Date.now() - started) / 1000).toFixed(1)} s` +
+            `${missing.length ? `; not installed here: ${missing.join(", ")}` : ""}`);
+process.exit(main.failed ? 1 : missing.length ? 77 : 0);
