@@ -121,9 +121,17 @@ std::span<const WordArea> wordAreas(DemoMode mode) {
     return {};
 }
 
-PointerHit hitTest(const FigureState& s, DemoMode mode, double x, double y) {
+double Reach::at(double pixelsPerUnit) const {
+    return pixelsPerUnit > 0 ? std::max(units, pixels / pixelsPerUnit) : units;
+}
+
+PointerHit hitTest(const FigureState& s, DemoMode mode, double x, double y, double pixelsPerUnit) {
+    // A word's cells are 16 units high: padded evenly above and below to
+    // the word height. The words of a mode share one row and lie side by
+    // side, so their padded areas never overlap.
+    const double pad = std::max(0.0, (kWordHeight.at(pixelsPerUnit) - text_grid::cellHeight) / 2);
     for (const WordArea& area : wordAreas(mode)) {
-        if (x >= area.left && x < area.right && y >= area.top && y < area.bottom) {
+        if (x >= area.left && x < area.right && y >= area.top - pad && y < area.bottom + pad) {
             return {Hold::word, area.key};
         }
     }
@@ -132,11 +140,11 @@ PointerHit hitTest(const FigureState& s, DemoMode mode, double x, double y) {
     }
     const double toP = distance(x, y, s.PBX, s.PBY);
     const double toQ = distance(x, y, s.QBX, s.QBY);
-    if (std::min(toP, toQ) <= kPointReach) {
+    if (std::min(toP, toQ) <= kPointReach.at(pixelsPerUnit)) {
         return {toP <= toQ ? Hold::pPrime : Hold::qPrime};
     }
     const double fromCentre = distance(x, y, s.BX, s.BY);
-    if (std::abs(fromCentre - s.BH) <= kOutlineReach) {
+    if (std::abs(fromCentre - s.BH) <= kOutlineReach.at(pixelsPerUnit)) {
         return {Hold::outline};
     }
     if (fromCentre < s.BH) {

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <string>
 
 #include "canvas.h"
 #include "demonstration.h"
@@ -30,8 +31,14 @@ EM_JS(int, page_take_key, (), {
 EM_JS(int, page_take_pointer, (double* xy), {
     return Module["twocircles"].takePointer(HEAPF64, xy >> 3);
 });
+EM_JS(double, page_pixels_per_unit, (), {
+    return Module["twocircles"].pixelsPerUnit();
+});
 EM_JS(void, page_show_hand, (int hand), {
     Module["twocircles"].showHand(hand);
+});
+EM_JS(void, page_tell, (const char* reading, const char* description), {
+    Module["twocircles"].tell(UTF8ToString(reading), UTF8ToString(description));
 });
 EM_ASYNC_JS(void, page_wait_for_event, (int milliseconds), {
     await Module["twocircles"].waitForEvent(milliseconds);
@@ -57,10 +64,25 @@ public:
         action = {static_cast<PointerAction::Kind>(kind), xy[0], xy[1]};
         return true;
     }
+    double pixelsPerUnit() override { return page_pixels_per_unit(); }
     void showHand(bool hand) override { page_show_hand(hand); }
+    void tell(const std::string& reading, const std::string& description) override {
+        page_tell(reading.c_str(), description.c_str());
+    }
     void waitForEvent(int milliseconds) override { page_wait_for_event(milliseconds); }
     void showEnded() override { page_show_ended(); }
 };
+
+// What the picture shows, for a screen reader: the figure, and whether the
+// segments of key 5 are drawn.
+std::string describe(const Demonstration& demonstration) {
+    std::string text =
+        "２つの円が点Ａ，Ｂで交わる図。Ａを通る直線は左の円と点Ｐで、右の円と点Ｐ’で、"
+        "Ｂを通る直線は左の円と点Ｑで、右の円と点Ｑ’で交わっています。";
+    text += demonstration.state().CEK != 0 ? "補助線（線分ＰＱ，Ｐ’Ｑ’，ＡＢ）を表示しています。"
+                                           : "補助線は表示していません。";
+    return text;
+}
 
 }  // namespace
 
@@ -72,6 +94,7 @@ int main() {
     Demonstration demonstration(host);
     PointerGestures gestures(demonstration);
     host.setPointerInput(&gestures);
+    host.setDescriber([&demonstration] { return describe(demonstration); });
     demonstration.run();
     host.present();
     return 0;

@@ -51,6 +51,38 @@ void composeRgba(const Canvas& canvas, std::vector<std::uint32_t>& out) {
 WebHost::WebHost(Canvas& canvas, GlyphSource& glyphs, WebPage& page)
     : RedrawingScreen(canvas, glyphs), page_(page) {}
 
+void WebHost::clearScreen() {
+    RedrawingScreen::clearScreen();
+    reading_.cleared();
+}
+
+void WebHost::print(std::string_view text, bool lineBreak) {
+    RedrawingScreen::print(text, lineBreak);
+    reading_.printed(text);
+}
+
+void WebHost::fillBox(float x1, float y1, float x2, float y2, int colour) {
+    RedrawingScreen::fillBox(x1, y1, x2, y2, colour);
+    reading_.filled(x1, y1, x2, y2);
+}
+
+void WebHost::symbol(float x, float y, std::string_view text, int colour) {
+    RedrawingScreen::symbol(x, y, text, colour);
+    reading_.drew(x, y, text, colour);
+}
+
+void WebHost::tell() {
+    std::string reading = reading_.text();
+    std::string description = describe_ ? describe_() : std::string();
+    if (toldOnce_ && reading == told_ && description == toldDescription_) {
+        return;
+    }
+    toldOnce_ = true;
+    page_.tell(reading, description);
+    told_ = std::move(reading);
+    toldDescription_ = std::move(description);
+}
+
 void WebHost::followPreferredScale() {
     if (!canRedraw()) {
         return;
@@ -88,6 +120,7 @@ std::string WebHost::inkey() {
     }
     followPreferredScale();
     present();
+    tell();
     page_.waitForEvent(std::exchange(stepped_, false) ? 0 : kWaitMilliseconds);
     afterEmptyPoll_ = true;
     return {};
@@ -100,6 +133,9 @@ void WebHost::takePointerActions() {
     while (page_.takePointer(action)) {
         if (!pointer_) {
             continue;
+        }
+        if (!any) {
+            pointer_->setPixelsPerUnit(page_.pixelsPerUnit());
         }
         deliver(action, *pointer_);
         any = true;
@@ -117,5 +153,6 @@ void WebHost::takePointerActions() {
 void WebHost::end() {
     ended_ = true;
     present();
+    tell();
     page_.showEnded();
 }

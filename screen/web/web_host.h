@@ -4,12 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "pointer_input.h"
 #include "redrawing_screen.h"
+#include "screen_reading.h"
 
 // What the web host needs from the page around it. The browser's side is
 // in app/web/; tests put a fake in its place.
@@ -27,8 +29,14 @@ public:
     // The next thing the page's pointer (mouse, finger or pen) did, in
     // logical units; false when nothing waits.
     virtual bool takePointer(PointerAction& action) = 0;
+    // How many CSS pixels a logical unit is across as the picture is shown
+    // now: how far a finger may be off is set in those.
+    virtual double pixelsPerUnit() = 0;
     // The hand cursor over what can be dragged or tapped, else the arrow.
     virtual void showHand(bool hand) = 0;
+    // What the screen says, for those who cannot see it: its texts in the
+    // order shown, one to a line, and a short description of the figure.
+    virtual void tell(const std::string& reading, const std::string& description) = 0;
     // Returns once a key is pressed, the pointer does something or the
     // window changes, or after at most `milliseconds`. In the browser the program sleeps here
     // (Asyncify).
@@ -70,6 +78,14 @@ public:
 
     // Where the pointer's gestures go (none: the pointer is left alone).
     void setPointerInput(PointerInput* input) { pointer_ = input; }
+    // What describes the figure to the page, asked whenever the picture is
+    // shown (none: no description).
+    void setDescriber(std::function<std::string()> describe) { describe_ = std::move(describe); }
+
+    void clearScreen() override;
+    void print(std::string_view text, bool lineBreak) override;
+    void fillBox(float x1, float y1, float x2, float y2, int colour) override;
+    void symbol(float x, float y, std::string_view text, int colour) override;
 
     std::string inkey() override;
     void end() override;
@@ -83,6 +99,8 @@ public:
 
 private:
     void takePointerActions();
+    // Tells the page the screen's texts and description, when they changed.
+    void tell();
 
     WebPage& page_;
     PointerInput* pointer_ = nullptr;
@@ -91,4 +109,8 @@ private:
     bool stepped_ = false;  // the last key was a gesture's
     bool handShown_ = false;
     std::vector<std::uint32_t> rgba_;  // the picture shown, RGBA bytes
+    std::function<std::string()> describe_;
+    ScreenReading reading_;
+    std::string told_, toldDescription_;
+    bool toldOnce_ = false;
 };

@@ -45,6 +45,8 @@ public:
     std::deque<PointerAction> pointerQueued;
     int momentWaits = 0;
     std::vector<bool> hands;  // what showHand() was told
+    double cssPerUnit = 1;
+    std::vector<std::string> told, descriptions;  // what tell() was told
     double scale = 1;
     // Switches `scale` to `laterScale` once this many keys have been typed.
     std::size_t switchAfter = SIZE_MAX;
@@ -81,7 +83,12 @@ public:
         pointerQueued.pop_front();
         return true;
     }
+    double pixelsPerUnit() override { return cssPerUnit; }
     void showHand(bool hand) override { hands.push_back(hand); }
+    void tell(const std::string& reading, const std::string& description) override {
+        told.push_back(reading);
+        descriptions.push_back(description);
+    }
     void waitForEvent(int milliseconds) override {
         ++waits;
         lastWait = milliseconds;
@@ -188,6 +195,37 @@ TEST(WebHost, EndsWithTheQuitCommandAndTellsThePage) {
     EXPECT_TRUE(web.page.ended);
     EXPECT_FALSE(web.host.pumpEvents());
     EXPECT_EQ(web.host.inkey(), "");
+}
+
+// What a screen reader hears: the texts on the screen in the order shown,
+// told again only when they or the figure's description change.
+TEST(WebHost, TellsThePageTheScreensTextsWhenTheyChange) {
+    WebRun web(1);
+    const Demonstration* shown = nullptr;
+    web.host.setDescriber([&shown] {
+        return shown && shown->state().CEK != 0 ? std::string("lines") : std::string("no lines");
+    });
+    web.page.arriving = codes(
+        "3551931"
+        "1");
+    Demonstration demonstration(web.host);
+    shown = &demonstration;
+    demonstration.run();
+
+    const std::string lines =
+        "２つの円が交わり、その交点Ａ，Ｂを通る直線があります。\n"
+        "矢印キーと、テンキーの２，４，６，８のキーで図形が動きます。\n"
+        "（終了＝１、最初へ＝９、助言＝３、補助線＝５）";
+    const std::string hint = "\n線分ＰＱと線分Ｐ’Ｑ’について言えそうなことは何でしょう。";
+    const std::string prompt = "\n終了しますか。（Ｙ＝１，はじめに＝９）";
+    // The start; 3 the hint; 5 the lines on; 5 off, which clears the hint
+    // with the drawing area; 1 the prompt; 9 the start again; 3; 1; 1 ends.
+    EXPECT_EQ(web.page.told,
+              (std::vector<std::string>{lines, lines + hint, lines + hint, lines, lines + prompt,
+                                        lines, lines + hint, lines + hint + prompt}));
+    EXPECT_EQ(web.page.descriptions,
+              (std::vector<std::string>{"no lines", "no lines", "lines", "no lines", "no lines",
+                                        "no lines", "no lines", "no lines"}));
 }
 
 TEST(WebHost, ShowsThePictureWhenItWaitsAndOnlyWhenItChanged) {
