@@ -37,8 +37,8 @@ EM_JS(double, page_pixels_per_unit, (), {
 EM_JS(void, page_show_hand, (int hand), {
     Module["twocircles"].showHand(hand);
 });
-EM_JS(void, page_tell, (const char* reading, const char* description), {
-    Module["twocircles"].tell(UTF8ToString(reading), UTF8ToString(description));
+EM_JS(void, page_tell, (const char* reading, const char* description, int asking), {
+    Module["twocircles"].tell(UTF8ToString(reading), UTF8ToString(description), !!asking);
 });
 EM_ASYNC_JS(void, page_wait_for_event, (int milliseconds), {
     await Module["twocircles"].waitForEvent(milliseconds);
@@ -66,22 +66,23 @@ public:
     }
     double pixelsPerUnit() override { return page_pixels_per_unit(); }
     void showHand(bool hand) override { page_show_hand(hand); }
-    void tell(const std::string& reading, const std::string& description) override {
-        page_tell(reading.c_str(), description.c_str());
+    void tell(const std::string& reading, const Narration& narration) override {
+        page_tell(reading.c_str(), narration.description.c_str(), narration.asking);
     }
     void waitForEvent(int milliseconds) override { page_wait_for_event(milliseconds); }
     void showEnded() override { page_show_ended(); }
 };
 
 // What the picture shows, for a screen reader: the figure, and whether the
-// segments of key 5 are drawn.
-std::string describe(const Demonstration& demonstration) {
+// segments of key 5 are drawn; and whether the quit prompt asks, for the
+// page's buttons.
+Narration narrate(const Demonstration& demonstration) {
     std::string text =
         "２つの円が点Ａ，Ｂで交わる図。Ａを通る直線は左の円と点Ｐで、右の円と点Ｐ’で、"
         "Ｂを通る直線は左の円と点Ｑで、右の円と点Ｑ’で交わっています。";
     text += demonstration.state().CEK != 0 ? "補助線（線分ＰＱ，Ｐ’Ｑ’，ＡＢ）を表示しています。"
                                            : "補助線は表示していません。";
-    return text;
+    return {text, demonstration.mode() == DemoMode::prompt};
 }
 
 }  // namespace
@@ -94,7 +95,7 @@ int main() {
     Demonstration demonstration(host);
     PointerGestures gestures(demonstration);
     host.setPointerInput(&gestures);
-    host.setDescriber([&demonstration] { return describe(demonstration); });
+    host.setNarrator([&demonstration] { return narrate(demonstration); });
     demonstration.run();
     host.present();
     return 0;

@@ -73,14 +73,14 @@ void WebHost::symbol(float x, float y, std::string_view text, int colour) {
 
 void WebHost::tell() {
     std::string reading = reading_.text();
-    std::string description = describe_ ? describe_() : std::string();
-    if (toldOnce_ && reading == told_ && description == toldDescription_) {
+    Narration narration = narrate_ ? narrate_() : Narration{};
+    if (toldOnce_ && reading == told_ && narration == toldNarration_) {
         return;
     }
     toldOnce_ = true;
-    page_.tell(reading, description);
+    page_.tell(reading, narration);
     told_ = std::move(reading);
-    toldDescription_ = std::move(description);
+    toldNarration_ = std::move(narration);
 }
 
 void WebHost::followPreferredScale() {

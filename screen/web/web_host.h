@@ -13,6 +13,13 @@
 #include "redrawing_screen.h"
 #include "screen_reading.h"
 
+// What the page is told beside the screen's texts.
+struct Narration {
+    std::string description;  // of the figure, short
+    bool asking = false;      // the quit prompt waits for its answer
+    friend bool operator==(const Narration&, const Narration&) = default;
+};
+
 // What the web host needs from the page around it. The browser's side is
 // in app/web/; tests put a fake in its place.
 class WebPage {
@@ -34,9 +41,10 @@ public:
     virtual double pixelsPerUnit() = 0;
     // The hand cursor over what can be dragged or tapped, else the arrow.
     virtual void showHand(bool hand) = 0;
-    // What the screen says, for those who cannot see it: its texts in the
-    // order shown, one to a line, and a short description of the figure.
-    virtual void tell(const std::string& reading, const std::string& description) = 0;
+    // What the screen says, for those who cannot see it and for the page's
+    // own buttons: its texts in the order shown, one to a line, and the
+    // narration.
+    virtual void tell(const std::string& reading, const Narration& narration) = 0;
     // Returns once a key is pressed, the pointer does something or the
     // window changes, or after at most `milliseconds`. In the browser the program sleeps here
     // (Asyncify).
@@ -78,9 +86,9 @@ public:
 
     // Where the pointer's gestures go (none: the pointer is left alone).
     void setPointerInput(PointerInput* input) { pointer_ = input; }
-    // What describes the figure to the page, asked whenever the picture is
-    // shown (none: no description).
-    void setDescriber(std::function<std::string()> describe) { describe_ = std::move(describe); }
+    // What narrates the figure to the page, asked whenever the picture is
+    // shown (none: an empty narration).
+    void setNarrator(std::function<Narration()> narrate) { narrate_ = std::move(narrate); }
 
     void clearScreen() override;
     void print(std::string_view text, bool lineBreak) override;
@@ -109,8 +117,9 @@ private:
     bool stepped_ = false;  // the last key was a gesture's
     bool handShown_ = false;
     std::vector<std::uint32_t> rgba_;  // the picture shown, RGBA bytes
-    std::function<std::string()> describe_;
+    std::function<Narration()> narrate_;
     ScreenReading reading_;
-    std::string told_, toldDescription_;
+    std::string told_;
+    Narration toldNarration_;
     bool toldOnce_ = false;
 };

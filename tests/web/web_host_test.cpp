@@ -46,7 +46,7 @@ public:
     int momentWaits = 0;
     std::vector<bool> hands;  // what showHand() was told
     double cssPerUnit = 1;
-    std::vector<std::string> told, descriptions;  // what tell() was told
+    std::vector<std::string> told, narrations;  // what tell() was told
     double scale = 1;
     // Switches `scale` to `laterScale` once this many keys have been typed.
     std::size_t switchAfter = SIZE_MAX;
@@ -85,9 +85,9 @@ public:
     }
     double pixelsPerUnit() override { return cssPerUnit; }
     void showHand(bool hand) override { hands.push_back(hand); }
-    void tell(const std::string& reading, const std::string& description) override {
+    void tell(const std::string& reading, const Narration& narration) override {
         told.push_back(reading);
-        descriptions.push_back(description);
+        narrations.push_back(narration.description + (narration.asking ? ", asking" : ""));
     }
     void waitForEvent(int milliseconds) override {
         ++waits;
@@ -198,12 +198,13 @@ TEST(WebHost, EndsWithTheQuitCommandAndTellsThePage) {
 }
 
 // What a screen reader hears: the texts on the screen in the order shown,
-// told again only when they or the figure's description change.
+// told again only when they or the narration change.
 TEST(WebHost, TellsThePageTheScreensTextsWhenTheyChange) {
     WebRun web(1);
     const Demonstration* shown = nullptr;
-    web.host.setDescriber([&shown] {
-        return shown && shown->state().CEK != 0 ? std::string("lines") : std::string("no lines");
+    web.host.setNarrator([&shown] {
+        return Narration{shown && shown->state().CEK != 0 ? "lines" : "no lines",
+                         shown && shown->mode() == DemoMode::prompt};
     });
     web.page.arriving = codes(
         "3551931"
@@ -219,13 +220,15 @@ TEST(WebHost, TellsThePageTheScreensTextsWhenTheyChange) {
     const std::string hint = "\n線分ＰＱと線分Ｐ’Ｑ’について言えそうなことは何でしょう。";
     const std::string prompt = "\n終了しますか。（Ｙ＝１，はじめに＝９）";
     // The start; 3 the hint; 5 the lines on; 5 off, which clears the hint
-    // with the drawing area; 1 the prompt; 9 the start again; 3; 1; 1 ends.
-    EXPECT_EQ(web.page.told,
-              (std::vector<std::string>{lines, lines + hint, lines + hint, lines, lines + prompt,
-                                        lines, lines + hint, lines + hint + prompt}));
-    EXPECT_EQ(web.page.descriptions,
-              (std::vector<std::string>{"no lines", "no lines", "lines", "no lines", "no lines",
-                                        "no lines", "no lines", "no lines"}));
+    // with the drawing area; 1 the prompt; 9 the start again; 3; 1; 1 ends,
+    // the prompt no longer asking.
+    EXPECT_EQ(web.page.told, (std::vector<std::string>{
+                                 lines, lines + hint, lines + hint, lines, lines + prompt, lines,
+                                 lines + hint, lines + hint + prompt, lines + hint + prompt}));
+    EXPECT_EQ(
+        web.page.narrations,
+        (std::vector<std::string>{"no lines", "no lines", "lines", "no lines", "no lines, asking",
+                                  "no lines", "no lines", "no lines, asking", "no lines"}));
 }
 
 TEST(WebHost, ShowsThePictureWhenItWaitsAndOnlyWhenItChanged) {
