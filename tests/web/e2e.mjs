@@ -532,6 +532,219 @@ const kMobileViewports = [
       views: [{ width: 1024, height: 768 }, { width: 768, height: 1024 }, { width: 1024, height: 768 }] },
 ];
 
+// --- as a learner --------------------------------------------------------
+// A finger on a phone, a tablet and a laptop's touch screen: taps that slide
+// or land a little off, the command bar's buttons against the keys, what a
+// screen reader is given, Tab, saving and printing. The screen (a
+// screenshot cropped to the picture, tap highlight and all) is compared
+// right after each step.
+const kLearnerViews = [
+    { name: "learner-phone", width: 390, height: 844, ratio: 3, mobile: true },
+    { name: "learner-tablet", width: 1024, height: 768, ratio: 2, mobile: true },
+    { name: "learner-laptop", width: 1366, height: 768, ratio: 1, mobile: false },
+];
+
+async function learnerPage(browser, url, v) {
+    const context = await browser.newContext({ viewport: { width: v.width, height: v.height },
+                                               deviceScaleFactor: v.ratio, isMobile: v.mobile,
+                                               hasTouch: true, acceptDownloads: true });
+    const page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(String(e)));
+    page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+    await page.goto(url);
+    await settle(page, 0);
+    const cdp = await context.newCDPSession(page);
+    const s = await status(page);
+    const box = await page.locator("#screen").boundingBox();
+    // CSS pixels to a unit, and a logical point in CSS pixels.
+    const unit = s.width / v.ratio / 640;
+    const at = ([x, y]) => ({ x: box.x + x * unit, y: box.y + y * unit });
+    let pointed = s.pointed;
+    const touch = async (type, points) => {
+        await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+        pointed += 1;
+        await settlePointer(page, pointed);
+    };
+    // A finger pressed at `from` (CSS pixels), slid through `through`, lifted.
+    const slide = async (from, ...through) => {
+        await touch("touchStart", [from]);
+        for (const p of through) await touch("touchMove", [p]);
+        await touch("touchEnd", []);
+    };
+    return { context, page, cdp, errors, unit, at, slide, scale: Math.max(1, s.scale) };
+}
+
+// The text of every node of the accessibility tree, as CDP gives it.
+async function accessibleTexts(cdp) {
+    const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+    return nodes.filter((n) => !n.ignored).flatMap((n) => [n.name, n.description, n.value]
+        .filter((p) => p && typeof p.value === "string").map((p) => p.value)).join("\n");
+}
+
+// The buttons the bar shows now, by label, with their boxes in CSS pixels.
+async function barButtons(page) {
+    return page.evaluate(() => Object.fromEntries(
+        Array.from(document.querySelectorAll("#bar button")).filter((b) => !b.hidden && b.offsetParent)
+            .map((b) => { const r = b.getBoundingClientRect(); return [b.textContent, [r.left, r.top, r.width, r.height]]; })));
+}
+
+async function learnerChecks(browser, url, v) {
+    const l = await learnerPage(browser, url, v);
+    const { page, cdp, at, slide, scale } = l;
+    const keys = [];
+    const screenIs = (name) => compareScreen(page, keys.map((k) => ({ text: k })), scale, `${v.name}-${name}`);
+    const lines = ["２つの円が交わり、その交点Ａ，Ｂを通る直線があります。",
+                   "矢印キーと、テンキーの２，４，６，８のキーで図形が動きます。",
+                   "（終了＝１、最初へ＝９、助言＝３、補助線＝５）"];
+    const question = "線分ＰＱと線分Ｐ’Ｑ’について言えそうなことは何でしょう。";
+    const prompt = "終了しますか。（Ｙ＝１，はじめに＝９）";
+    let texts = await accessibleTexts(cdp);
+    check(lines.every((line) => texts.includes(line)) && texts.includes("２つの円と直線") &&
+          !texts.includes(question) && /補助線は表示していません/.test(texts),
+          `${v.name}: the accessibility tree holds the picture's name, its description and the instruction lines`);
+
+    // 助言＝３ (its cells x 344-408, y 32-48) tapped with a finger that slides
+    // 8 CSS pixels; 補助線＝５ (x 424-504) tapped 10 CSS pixels below its middle.
+    const hint = at([376, 40]);
+    await slide(hint, { x: hint.x + 8, y: hint.y });
+    keys.push("3");
+    await screenIs("slid-tap");
+    texts = await accessibleTexts(cdp);
+    check(texts.includes(question), `${v.name}: after 3 the accessibility tree holds the question`);
+    const lines5 = at([464, 40]);
+    await slide({ x: lines5.x, y: lines5.y + 10 });
+    keys.push("5");
+    await screenIs("tap-below");
+    check(/補助線（線分ＰＱ，Ｐ’Ｑ’，ＡＢ）を表示しています/.test(await accessibleTexts(cdp)),
+          `${v.name}: the description says the segments are drawn`);
+    // A tap on P′ does nothing; a drag takes it round circle B to 0 degrees.
+    await slide(at([492, 143]));
+    await screenIs("tap-on-p");
+    await slide(at([492, 143]), at([500, 170]), at([515, 200]), at([520, 220]));
+    keys.push(...times("→", 8));
+    await screenIs("p-dragged");
+
+    // The command bar: a band of 48 CSS pixels or more is free at each of
+    // these sizes; every button at least 44 x 44, each one's picture its key's.
+    let bar = await barButtons(page);
+    const labels = Object.keys(bar);
+    check(["補助線", "助言", "最初へ", "終了", "保存"].every((b) => labels.includes(b)) &&
+          Object.values(bar).every(([, , w, h]) => w >= 44 && h >= 44),
+          `${v.name}: the bar shows its buttons, each at least 44 x 44 CSS px`, JSON.stringify(bar));
+    await page.screenshot({ path: join(out, `${v.name}-bar.png`) });
+    const tapButton = async (label) => {
+        const [x, y, w, h] = (await barButtons(page))[label] || [0, 0, 0, 0];
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: x + w / 2, y: y + h / 2 }] });
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    };
+    const press = async (label, key) => {
+        const taken = (await status(page)).taken;
+        await tapButton(label);
+        await settle(page, taken + 1);
+        if (key === "9") keys.length = 0;
+        else keys.push(key);
+        await screenIs(`button-${key}-${label}`);
+    };
+    await press("補助線", "5");
+    await press("助言", "3");
+    await press("最初へ", "9");
+    await press("終了", "1");
+    check(!Object.keys(await barButtons(page)).includes("終了") && (await accessibleTexts(cdp)).includes(prompt),
+          `${v.name}: at the prompt the bar answers, and the accessibility tree holds the prompt`);
+    await press("はじめに", "9");
+    await press("助言", "3");
+
+    // Saved: the picture as shown, named by the time.
+    const [download] = await Promise.all([page.waitForEvent("download", { timeout: 10000 }), tapButton("保存")]);
+    const saved = join(out, `${v.name}-saved.png`);
+    await download.saveAs(saved);
+    const wrong = differingPixels(saved, snapshotPng(keys.map((k) => ({ text: k })), scale, `${v.name}-saved`),
+                                  join(out, `${v.name}-saved-diff.png`));
+    check(/^twocircles-\d{8}-\d{6}\.png$/.test(download.suggestedFilename()) && wrong === 0,
+          `${v.name}: 保存 saves twocircles-snapshot's picture at scale ${scale}`,
+          `${download.suggestedFilename()}, ${wrong} pixels differ`);
+
+    // From the picture, Tab goes to the buttons and shows where it is; keys
+    // still reach the program from there.
+    await page.focus("#screen");
+    const focus = [];
+    for (let i = 0; i < 3; ++i) {
+        await page.keyboard.press("Tab");
+        focus.push(await page.evaluate(() => {
+            const e = document.activeElement;
+            return [e.tagName, e.textContent.slice(0, 8), getComputedStyle(e).outlineStyle];
+        }));
+    }
+    check(focus.map(([tag, text]) => tag + " " + text).join(", ") === "BUTTON 補助線, BUTTON 助言, BUTTON 最初へ" &&
+          focus.every(([, , outline]) => outline !== "none"),
+          `${v.name}: Tab moves between the bar's buttons, with a focus ring`, JSON.stringify(focus));
+    await typeKeys(page, cdp, [R]);
+    keys.push("→");
+    await screenIs("key-on-a-button");
+
+    // The end, and a way back from it.
+    await press("終了", "1");
+    await tapButton("Ｙ");
+    await page.waitForFunction(() => window.twocircles.status().ended, null, { timeout: 10000 });
+    const restart = await page.evaluate(() => {
+        const b = document.getElementById("restart");
+        const r = b.getBoundingClientRect();
+        return { shown: !b.hidden && r.width >= 44 && r.height >= 44, focused: document.activeElement === b };
+    });
+    check(restart.shown && restart.focused, `${v.name}: the ended notice has a button to start again`,
+          JSON.stringify(restart));
+    await Promise.all([page.waitForNavigation(), page.click("#restart")]);
+    await settle(page, 0);
+    const fresh = await status(page);
+    check(!fresh.ended && fresh.taken === 0, `${v.name}: it starts afresh`, JSON.stringify(fresh));
+    check(l.errors.length === 0, `${v.name}: no errors on the console`, l.errors.join("; "));
+    await l.context.close();
+}
+
+// The page printed on A4 both ways: one page, white, the whole picture on
+// it, at the picture's own shape, and ink only where the figure is.
+async function printChecks(browser, url) {
+    const { context, page, cdp } = await openPage(browser, url, { width: 1366, height: 768 });
+    await typeKeys(page, cdp, [digit(3), digit(5)]);
+    const keys = [{ text: "3" }, { text: "5" }];
+    // The figure's ink in the snapshot: its box, as shares of the picture.
+    const reference = snapshotPng(keys, 1, "print");
+    const inkBox = (file, threshold, invert) => {
+        const [w, h] = execFileSync("identify", ["-format", "%w %h", file]).toString().split(" ").map(Number);
+        const raw = execFileSync("convert", [file, "-colorspace", "Gray", "-depth", "8", "gray:-"]);
+        let left = w, top = h, right = -1, bottom = -1, ink = 0;
+        for (let y = 0; y < h; ++y) {
+            for (let x = 0; x < w; ++x) {
+                const g = raw[y * w + x];
+                if (invert ? g > threshold : g < threshold) {
+                    ++ink;
+                    left = Math.min(left, x); right = Math.max(right, x);
+                    top = Math.min(top, y); bottom = Math.max(bottom, y);
+                }
+            }
+        }
+        return { w, h, left, top, right, bottom, ink, corners: [raw[0], raw[w - 1], raw[(h - 1) * w], raw[h * w - 1]] };
+    };
+    const want = inkBox(reference, 40, true);
+    const wantShape = (want.right - want.left) / (want.bottom - want.top);
+    for (const landscape of [false, true]) {
+        const name = landscape ? "landscape" : "portrait";
+        const pdf = join(out, `print-${name}.pdf`);
+        await page.pdf({ path: pdf, format: "A4", landscape });
+        const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync("pdfinfo", [pdf]).toString())[1]);
+        execFileSync("pdftoppm", ["-r", "60", "-png", "-singlefile", pdf, join(out, `print-${name}`)]);
+        const got = inkBox(join(out, `print-${name}.png`), 215, false);
+        const shape = (got.right - got.left) / (got.bottom - got.top);
+        check(pages === 1 && got.corners.every((g) => g === 255) && got.ink < got.w * got.h * 0.1 &&
+              got.left > 0 && got.top > 0 && got.right < got.w - 1 && got.bottom < got.h - 1 &&
+              Math.abs(shape / wantShape - 1) < 0.03,
+              `print, A4 ${name}: one white page, the whole picture on it`,
+              JSON.stringify({ pages, ...got, shape, wantShape }));
+    }
+    await context.close();
+}
+
 // --- the budgets ----------------------------------------------------------
 function median(values) {
     const v = [...values].sort((a, b) => a - b);
@@ -663,6 +876,8 @@ try {
     if (!options.measureOnly) {
         await pictureChecks(browser, fileUrl, httpUrl);
         await touchChecks(browser, fileUrl);
+        for (const v of kLearnerViews) await learnerChecks(browser, fileUrl, v);
+        await printChecks(browser, fileUrl);
     }
     await measure(browser, fileUrl, httpUrl, baselineUrl);
 } catch (e) {
