@@ -337,13 +337,22 @@ async function pictureChecks(browser, fileUrl, httpUrl) {
         await page.waitForTimeout(100);
         check((await status(page)).taken === before, "modifiers and F1 alone give no key");
         const keys = [D, press("Space", " "), press("Enter", "\r"), press("Escape", "\x1b"),
-                      press("Tab", "\t"), press("Backspace", "\b"), press("KeyA", "a"),
-                      press("Shift+KeyA", "A"), press("Slash", "/")];
+                      press("Backspace", "\b"), press("KeyA", "a"), press("Shift+KeyA", "A"),
+                      press("Slash", "/")];
         await typeKeys(page, cdp, keys);
+        // Tab is the browser's, to move the focus: no key of the program.
+        const taken = (await status(page)).taken;
+        await page.keyboard.press("Tab");
+        await page.waitForTimeout(100);
+        check((await status(page)).taken === taken, "Tab gives the program no key");
         await compareScreen(page, keys, 1, "file-other-keys");
+        // The page keeps only the keys by which the browser would scroll or
+        // go back (and the program's own); the others, which the program
+        // ignores, stay the browser's too.
         const prevented = await page.evaluate(() => window.prevented);
-        check(prevented.length === 10 && !prevented[0] && prevented.slice(1).every((p) => p),
-              "the program's keys do not scroll or move focus (F1 is left to the browser)",
+        check(JSON.stringify(prevented) ===
+              JSON.stringify([false, true, true, false, false, true, false, false, false, false]),
+              "the arrows, Space and Backspace do not scroll or go back; F1, Enter, Escape, letters and Tab stay the browser's",
               JSON.stringify(prevented));
         check(await page.evaluate(() => window.scrollY === 0 && window.scrollX === 0), "the page did not scroll");
         await context.close();
@@ -702,6 +711,82 @@ async function learnerChecks(browser, url, v) {
     await l.context.close();
 }
 
+// Older engines, as Chromium can play them: media queries with only
+// addListener (Safari before 14), no Pointer Events (before 13), and a set-up
+// that throws. Each says what it lacks and still works where it can.
+async function olderEngineChecks(browser, url) {
+    const start = async (name, script) => {
+        const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+        await context.addInitScript(script);
+        const page = await context.newPage();
+        const errors = [];
+        page.on("pageerror", (e) => errors.push(String(e)));
+        await page.goto(url);
+        return { context, page, errors, cdp: await context.newCDPSession(page) };
+    };
+    const notice = (page) => page.evaluate(() => ({
+        shown: !document.getElementById("notice").hidden,
+        title: document.getElementById("notice-title").textContent,
+        detail: document.getElementById("notice-detail").textContent,
+        restart: !document.getElementById("restart").hidden,
+        note: document.getElementById("note").hidden ? "" : document.getElementById("note").textContent }));
+
+    let o = await start("addListener", () => {
+        for (const name of ["addEventListener", "removeEventListener"]) {
+            Object.defineProperty(MediaQueryList.prototype, name, { value: undefined, configurable: true });
+        }
+    });
+    await settle(o.page, 0);
+    await typeKeys(o.page, o.cdp, [R]);
+    let n = await notice(o.page);
+    check(!n.shown && (await status(o.page)).taken === 1 && o.errors.length === 0,
+          "older engines: with only addListener the page starts and takes keys",
+          JSON.stringify({ n, errors: o.errors }));
+    await o.context.close();
+
+    o = await start("no pointer events", () => { delete window.PointerEvent; });
+    await settle(o.page, 0);
+    await typeKeys(o.page, o.cdp, [digit(3)]);
+    n = await notice(o.page);
+    check(!n.shown && /新しいブラウザー/.test(n.note) && (await status(o.page)).taken === 1,
+          "older engines: without Pointer Events the page says touch needs a newer browser, and keys work",
+          JSON.stringify(n));
+    await o.context.close();
+
+    o = await start("a set-up that throws", () => {
+        HTMLCanvasElement.prototype.getContext = () => { throw new Error("no 2d context here"); };
+    });
+    await o.page.waitForFunction(() => !document.getElementById("notice").hidden, null, { timeout: 10000 });
+    n = await notice(o.page);
+    check(n.title === "動きませんでした" && n.detail === "no 2d context here" && n.restart,
+          "older engines: an error while the page starts shows the notice with its reason",
+          JSON.stringify(n));
+    await o.context.close();
+}
+
+// Ctrl+S on the page saves the picture as 保存 does; a window of nearly the
+// picture's shape has no band for the bar, and shows none.
+async function keyboardSaveAndNoBarChecks(browser, url) {
+    const context = await browser.newContext({ viewport: { width: 1440, height: 960 }, acceptDownloads: true });
+    const page = await context.newPage();
+    await page.goto(url);
+    await settle(page, 0);
+    const cdp = await context.newCDPSession(page);
+    const s = await status(page);
+    check(s.bar === null && (await barButtons(page)).保存 === undefined,
+          "no bar where the window leaves no band of 48 CSS px (1440 x 960)", JSON.stringify(s));
+    await typeKeys(page, cdp, [digit(5)]);
+    const [download] = await Promise.all([page.waitForEvent("download", { timeout: 10000 }),
+                                          page.keyboard.press("Control+s")]);
+    const saved = join(out, "ctrl-s-saved.png");
+    await download.saveAs(saved);
+    const wrong = differingPixels(saved, snapshotPng([{ text: "5" }], Math.max(1, s.scale), "ctrl-s"),
+                                  join(out, "ctrl-s-diff.png"));
+    check(wrong === 0 && /^twocircles-\d{8}-\d{6}\.png$/.test(download.suggestedFilename()),
+          "Ctrl+S saves twocircles-snapshot's picture", `${download.suggestedFilename()}, ${wrong} pixels differ`);
+    await context.close();
+}
+
 // The page printed on A4 both ways: one page, white, the whole picture on
 // it, at the picture's own shape, and ink only where the figure is.
 async function printChecks(browser, url) {
@@ -878,6 +963,8 @@ try {
         await touchChecks(browser, fileUrl);
         for (const v of kLearnerViews) await learnerChecks(browser, fileUrl, v);
         await printChecks(browser, fileUrl);
+        await olderEngineChecks(browser, fileUrl);
+        await keyboardSaveAndNoBarChecks(browser, fileUrl);
     }
     await measure(browser, fileUrl, httpUrl, baselineUrl);
 } catch (e) {
