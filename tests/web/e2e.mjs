@@ -467,6 +467,7 @@ async function touchChecks(browser, fileUrl) {
     await drag([492, 143], [500, 170], [515, 200], [520, 220]);
     let keys = times("→", 8);
     await compareCanvas(page, text(keys), scale, "touch-p-dragged");
+    await compareScreen(page, text(keys), scale, "touch-p-dragged-screen");
     const frames = (await status(page)).frames;
     await tap([520, 220]);
     await tap([10, 420]);
@@ -475,6 +476,7 @@ async function touchChecks(browser, fileUrl) {
     await drag([400, 220], [450, 220], [520, 225], [630, 230]);
     keys = [...keys, ...times("8", 6), ...times("6", 20)];
     await compareCanvas(page, text(keys), scale, "touch-circle-dragged");
+    await compareScreen(page, text(keys), scale, "touch-circle-dragged-screen");
     // A pinch on the screen: its second finger ends the gesture, and
     // (touch-action: none) the page does not zoom, as it would from the
     // black bars around the screen.
@@ -486,6 +488,7 @@ async function touchChecks(browser, fileUrl) {
     await tap([370, 40]);
     keys = [...keys, "5", "3"];
     await compareCanvas(page, text(keys), scale, "touch-pinch-and-taps");
+    await compareScreen(page, text(keys), scale, "touch-pinch-and-taps-screen");
     const view = await page.evaluate(() => [window.visualViewport.scale, window.scrollX, window.scrollY]);
     check(view[0] === 1 && view[1] === 0 && view[2] === 0, "touch: the page neither zoomed nor scrolled",
           JSON.stringify(view));
@@ -496,8 +499,10 @@ async function touchChecks(browser, fileUrl) {
           "touch: the screen refuses the context menu of a long press");
     await tap([200, 40]);
     await compareCanvas(page, text([...keys, "1"]), scale, "touch-quit-prompt");
+    await compareScreen(page, text([...keys, "1"]), scale, "touch-quit-prompt-screen");
     await tap([240, 376]);
     await compareCanvas(page, [], scale, "touch-start-over");
+    await compareScreen(page, [], scale, "touch-start-over-screen");
     // The mouse's cursor: a hand over P′, the arrow elsewhere.
     const cursorAt = async (p) => {
         const { x, y } = at(p);
@@ -520,6 +525,7 @@ async function touchChecks(browser, fileUrl) {
     };
     await mouseDrag("left", [504, 280], [480, 300], [460, 324]);
     await compareCanvas(page, text(times("↓", 6)), scale, "mouse-q-dragged");
+    await compareScreen(page, text(times("↓", 6)), scale, "mouse-q-dragged-screen");
     const before = (await status(page)).frames;
     await mouseDrag("right", [492, 143], [520, 220]);
     check((await status(page)).frames === before, "mouse: the right button drags nothing");
