@@ -332,6 +332,21 @@ TEST(WebHost, TapsOnTheCommandsAndOnNothing) {
     EXPECT_EQ(web.page.momentWaits, 2);
 }
 
+// A finger's reach is the page's CSS pixels: y 55, 15 units below
+// 助言＝３'s middle, is 9 CSS px below it on a phone's picture (0.6 CSS px a
+// unit, the word padded to 40 units high) and a tap there lands; at 2 CSS
+// px a unit the word is its 16 units high, and the same tap misses.
+TEST(WebHost, ReachesAreThePagesCssPixels) {
+    for (const auto& [cssPerUnit, picture] :
+         std::vector<std::pair<double, std::string>>{{0.6, "311"}, {2, "11"}}) {
+        WebRun web(1);
+        web.page.cssPerUnit = cssPerUnit;
+        web.page.pointerArriving = {{{Kind::press, 370, 55}, {Kind::release, 370, 55}}};
+        web.run("11");
+        EXPECT_EQ(web.page.picture, rgbaOf(scriptedPicture(picture, 1))) << cssPerUnit;
+    }
+}
+
 TEST(WebHost, TakesTheScaleThePagePrefersFromOneUp) {
     for (const auto& [preferred, expected] : std::vector<std::pair<double, double>>{
              {0.5625, 1}, {1, 1}, {1.255, 1.255}, {2.5116, 2.5116}, {6, 6}}) {
