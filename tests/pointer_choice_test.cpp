@@ -145,6 +145,16 @@ INSTANTIATE_TEST_SUITE_P(
                 kPhone},
         HitCase{"phone: 11 units above 終了＝１", figure(), loop, 200, 21, Hold::word, '1', kPhone},
         HitCase{"phone: between two words", figure(), loop, 240, 40, Hold::nothing, 0, kPhone},
+        // P' at the top of a large circle B, (400, 70): in 助言＝３'s padding
+        // the nearer of the two wins.
+        HitCase{"phone: 9 units below 助言＝３, 13 from P'", figure(400, 150, -90), loop, 400, 57,
+                Hold::word, '3', kPhone},
+        HitCase{"phone: 11.5 units below 助言＝３, 10.5 from P'", figure(400, 150, -90), loop, 400,
+                59.5, Hold::pPrime, 0, kPhone},
+        HitCase{"phone: on 助言＝３, 23 from P'", figure(400, 150, -90), loop, 400, 47, Hold::word,
+                '3', kPhone},
+        HitCase{"phone: 11 units below 助言＝３, 13.8 from the outline", figure(400, 150, -90),
+                loop, 370, 59, Hold::word, '3', kPhone},
         HitCase{"phone: 11 units below Ｙ＝１", figure(), prompt, 150, 395, Hold::word, '1',
                 kPhone},
         HitCase{"tablet: 10 CSS pixels below 終了＝１'s middle", figure(), loop, 200,
