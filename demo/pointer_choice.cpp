@@ -121,28 +121,62 @@ std::span<const WordArea> wordAreas(DemoMode mode) {
     return {};
 }
 
-PointerHit hitTest(const FigureState& s, DemoMode mode, double x, double y) {
-    for (const WordArea& area : wordAreas(mode)) {
-        if (x >= area.left && x < area.right && y >= area.top && y < area.bottom) {
-            return {Hold::word, area.key};
-        }
-    }
-    if (mode != DemoMode::loop) {
-        return {};
-    }
+double Reach::at(double pixelsPerUnit) const {
+    return pixelsPerUnit > 0 ? std::max(units, pixels / pixelsPerUnit) : units;
+}
+
+namespace {
+
+// What the figure takes hold of at (x, y), and how far that is from the
+// point (P' or Q', the outline; 0 inside circle B).
+struct FigureHit {
+    Hold hold = Hold::nothing;
+    double gap = 0;
+};
+
+FigureHit figureHit(const FigureState& s, double x, double y, double pixelsPerUnit) {
     const double toP = distance(x, y, s.PBX, s.PBY);
     const double toQ = distance(x, y, s.QBX, s.QBY);
-    if (std::min(toP, toQ) <= kPointReach) {
-        return {toP <= toQ ? Hold::pPrime : Hold::qPrime};
+    if (std::min(toP, toQ) <= kPointReach.at(pixelsPerUnit)) {
+        return {toP <= toQ ? Hold::pPrime : Hold::qPrime, std::min(toP, toQ)};
     }
     const double fromCentre = distance(x, y, s.BX, s.BY);
-    if (std::abs(fromCentre - s.BH) <= kOutlineReach) {
-        return {Hold::outline};
+    if (std::abs(fromCentre - s.BH) <= kOutlineReach.at(pixelsPerUnit)) {
+        return {Hold::outline, std::abs(fromCentre - s.BH)};
     }
     if (fromCentre < s.BH) {
         return {Hold::inside};
     }
     return {};
+}
+
+}  // namespace
+
+PointerHit hitTest(const FigureState& s, DemoMode mode, double x, double y, double pixelsPerUnit) {
+    // A word's cells are 16 units high: padded evenly above and below to
+    // the word height. The words of a mode share one row and lie side by
+    // side, so their padded areas never overlap one another; in a word's
+    // padding, P', Q' or the outline wins where it is nearer than the
+    // word's cells (a large circle B reaches up to the menu's row).
+    const double pad = std::max(0.0, (kWordHeight.at(pixelsPerUnit) - text_grid::cellHeight) / 2);
+    const WordArea* word = nullptr;
+    double wordGap = 0;
+    for (const WordArea& area : wordAreas(mode)) {
+        if (x >= area.left && x < area.right && y >= area.top - pad && y < area.bottom + pad) {
+            word = &area;
+            wordGap = y < area.top ? area.top - y : std::max(0.0, y - area.bottom);
+        }
+    }
+    if (mode != DemoMode::loop) {
+        return word ? PointerHit{Hold::word, word->key} : PointerHit{};
+    }
+    const FigureHit figure = word && wordGap == 0 ? FigureHit{} : figureHit(s, x, y, pixelsPerUnit);
+    const bool figureNearer =
+        figure.hold != Hold::nothing && figure.hold != Hold::inside && figure.gap < wordGap;
+    if (word && !figureNearer) {
+        return {Hold::word, word->key};
+    }
+    return {figure.hold};
 }
 
 char dragKey(const FigureState& s, const Drag& drag) {

@@ -18,12 +18,25 @@ struct PointerHit {
     char key = 0;  // the key a word stands for
 };
 
+// How far a finger may be off, set in the device's own pixels (CSS px in a
+// page, the window's pixels on the desktop), so that a phone's small
+// picture is as easy to hit as a board's; never less than the reach in
+// logical units. The factor everywhere below is how many device pixels a
+// logical unit is across.
+struct Reach {
+    double units;   // at least this many logical units
+    double pixels;  // and at least this many device pixels
+    double at(double pixelsPerUnit) const;
+};
 // A press this near P' or Q' takes hold of the nearer of the two.
-inline constexpr double kPointReach = 24;
-// A press this near circle B's outline takes hold of it.
-inline constexpr double kOutlineReach = 12;
+inline constexpr Reach kPointReach{20, 24};
+// A press this near circle B's outline, either side, takes hold of it.
+inline constexpr Reach kOutlineReach{12, 16};
 // A press and release that moves less than this is a tap.
-inline constexpr double kTapSlop = 6;
+inline constexpr Reach kTapSlop{6, 10};
+// A word is hit within its cells padded, above and below alike, to at
+// least this height.
+inline constexpr Reach kWordHeight{16, 24};
 
 // The text cells a word of the screen's texts occupies, and its key.
 struct WordArea {
@@ -36,7 +49,9 @@ struct WordArea {
 // the end.
 std::span<const WordArea> wordAreas(DemoMode mode);
 
-PointerHit hitTest(const FigureState& s, DemoMode mode, double x, double y);
+// What a press at (x, y) takes hold of, with the reaches above at
+// `pixelsPerUnit` device pixels to a unit.
+PointerHit hitTest(const FigureState& s, DemoMode mode, double x, double y, double pixelsPerUnit);
 
 // A drag as the choice sees it.
 struct Drag {

@@ -7,7 +7,8 @@
 
 void PointerGestures::press(double x, double y) {
     const FigureState& s = demo_.state();
-    hit_ = hitTest(s, demo_.mode(), x, y);
+    hit_ = hitTest(s, demo_.mode(), x, y, pixelsPerUnit_);
+    slop_ = kTapSlop.at(pixelsPerUnit_);
     phase_ = Phase::pressed;
     pressX_ = x;
     pressY_ = y;
@@ -23,7 +24,7 @@ void PointerGestures::move(double x, double y) {
     drag_.x = x;
     drag_.y = y;
     waiting_ = false;
-    if (phase_ == Phase::pressed && std::hypot(x - pressX_, y - pressY_) >= kTapSlop) {
+    if (phase_ == Phase::pressed && std::hypot(x - pressX_, y - pressY_) >= slop_) {
         const bool draggable = hit_.hold != Hold::nothing && hit_.hold != Hold::word;
         phase_ = draggable ? Phase::dragging : Phase::spent;
     }
@@ -31,7 +32,7 @@ void PointerGestures::move(double x, double y) {
 
 void PointerGestures::release(double x, double y) {
     if (phase_ == Phase::pressed && hit_.hold == Hold::word &&
-        std::hypot(x - pressX_, y - pressY_) < kTapSlop) {
+        std::hypot(x - pressX_, y - pressY_) < slop_) {
         tapKey_ = std::string(1, hit_.key);
     }
     phase_ = Phase::idle;
@@ -73,5 +74,5 @@ bool PointerGestures::canGrab(double x, double y) const {
     if (phase_ == Phase::dragging) {
         return true;
     }
-    return hitTest(demo_.state(), demo_.mode(), x, y).hold != Hold::nothing;
+    return hitTest(demo_.state(), demo_.mode(), x, y, pixelsPerUnit_).hold != Hold::nothing;
 }

@@ -11,7 +11,8 @@
 // asks (pointer_choice.h).
 //
 // A press only takes hold; the figure follows once the pointer has moved
-// kTapSlop or more from where it was pressed, and stops at the release. A
+// the tap slop (kTapSlop at the host's pixels per unit) or more from where
+// it was pressed, and stops at the release. A
 // press and release closer together than that is a tap: on a word it hands
 // out the word's key once, anywhere else nothing. When the figure changes
 // under a drag by other means (a key from the keyboard, a start-over), the
@@ -26,6 +27,7 @@ public:
     void move(double x, double y) override;
     void release(double x, double y) override;
     void cancel() override;
+    void setPixelsPerUnit(double pixels) override { pixelsPerUnit_ = pixels; }
     std::string takeKey() override;
     bool canGrab(double x, double y) const override;
 
@@ -40,6 +42,8 @@ private:
     enum class Phase { idle, pressed, dragging, spent };
 
     const Demonstration& demo_;
+    double pixelsPerUnit_ = 1;
+    double slop_ = 0;  // of the press being held
     Phase phase_ = Phase::idle;
     PointerHit hit_;
     double pressX_ = 0, pressY_ = 0;

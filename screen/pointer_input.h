@@ -15,6 +15,11 @@ public:
     virtual void move(double x, double y) = 0;
     virtual void release(double x, double y) = 0;
     virtual void cancel() = 0;
+    // How many of the device's pixels a logical unit is across now (CSS
+    // pixels in a web page, the window's pixels on the desktop): how far a
+    // finger may be off is set in those, so that a small picture is as easy
+    // to hit as a large one. Hosts set it before the press it applies to.
+    virtual void setPixelsPerUnit(double pixels) = 0;
 
     // The next key the gesture hands out, "" when it has none now. Hosts
     // ask only on a poll that follows an empty one, so that each key is

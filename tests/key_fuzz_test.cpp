@@ -268,7 +268,9 @@ public:
           pointerDraw_(~run.seed),
           turns_(run.seed + 1),
           startGraphics_(canvas_.graphics()),
-          startText_(canvas_.text()) {}
+          startText_(canvas_.text()) {
+        gestures_.setPixelsPerUnit(run.scale);  // as a window at the run's scale
+    }
 
     // Presses the keys one by one, each once the previous one is handled,
     // and a last 9; stops at the first fault. A third of what it draws is
@@ -347,7 +349,8 @@ private:
     void act(const PointerAction& action) {
         if (action.kind == PointerAction::Kind::press) {
             held_ = true;
-            hit_ = hitTest(demonstration_.state(), demonstration_.mode(), action.x, action.y);
+            hit_ = hitTest(demonstration_.state(), demonstration_.mode(), action.x, action.y,
+                           run_.scale);
         } else if (action.kind != PointerAction::Kind::move) {
             held_ = false;
         }

@@ -97,4 +97,16 @@ TEST(FullscreenToggle, IsF11OrAltEnterOnly) {
     EXPECT_FALSE(isFullscreenToggle(keysym(SDL_SCANCODE_A, SDLK_a, KMOD_LALT)));
 }
 
+TEST(SaveShortcut, IsCtrlOrCommandS) {
+    EXPECT_TRUE(isSaveShortcut(keysym(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL)));
+    EXPECT_TRUE(isSaveShortcut(keysym(SDL_SCANCODE_S, SDLK_s, KMOD_RCTRL | KMOD_NUM)));
+    EXPECT_TRUE(isSaveShortcut(keysym(SDL_SCANCODE_S, SDLK_s, KMOD_LGUI)));
+    // A layout whose S key gives another letter: the physical key counts.
+    EXPECT_TRUE(isSaveShortcut(keysym(SDL_SCANCODE_S, SDLK_o, KMOD_LCTRL)));
+    EXPECT_FALSE(isSaveShortcut(keysym(SDL_SCANCODE_S, SDLK_s)));
+    EXPECT_FALSE(isSaveShortcut(keysym(SDL_SCANCODE_S, SDLK_s, KMOD_LSHIFT)));
+    EXPECT_FALSE(isSaveShortcut(keysym(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL | KMOD_LALT)));
+    EXPECT_FALSE(isSaveShortcut(keysym(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL)));
+}
+
 }  // namespace

@@ -44,13 +44,21 @@ struct HitCase {
     double x, y;
     Hold hold;
     char key = 0;
+    // Device pixels to a unit: a window at scale 2, where the reaches are
+    // their units, unless a case says otherwise.
+    double pixelsPerUnit = 2;
 };
+
+// CSS pixels (or a window's pixels) to a unit: a 390 x 844 phone, its
+// picture 390 wide; a 1024 x 768 tablet, 1024 wide; a 1920 x 1200 projector
+// at density 1, 1200 high.
+constexpr double kPhone = 390.0 / 640, kTablet = 1024.0 / 640, kProjector = 1200.0 / 430;
 
 class PointerHits : public ::testing::TestWithParam<HitCase> {};
 
 TEST_P(PointerHits, TakeHoldOfWhatIsUnderThePress) {
     const HitCase& c = GetParam();
-    const PointerHit hit = hitTest(c.state, c.mode, c.x, c.y);
+    const PointerHit hit = hitTest(c.state, c.mode, c.x, c.y, c.pixelsPerUnit);
     EXPECT_EQ(static_cast<int>(hit.hold), static_cast<int>(c.hold)) << c.what;
     EXPECT_EQ(hit.key, c.key) << c.what;
 }
@@ -68,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PointerHits,
     ::testing::Values(
         HitCase{"on P'", figure(), loop, 492, 143, Hold::pPrime},
-        HitCase{"23 units off P'", figure(), loop, 492 + 23, 143, Hold::pPrime},
+        HitCase{"19 units off P'", figure(), loop, 492 + 19, 143, Hold::pPrime},
+        HitCase{"21 units off P'", figure(), loop, 492 + 21, 143, Hold::nothing},
         HitCase{"on Q'", figure(), loop, 504, 280, Hold::qPrime},
         HitCase{"between P' and Q', nearer P'", figure(400, 120, 0, 10), loop, 521, 226,
                 Hold::pPrime},
@@ -104,7 +113,55 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"inside B at the prompt", figure(), prompt, 400, 220, Hold::nothing},
         HitCase{"終了＝１ at the prompt", figure(), prompt, 200, 40, Hold::nothing},
         HitCase{"P' after the end", figure(), ended, 492, 143, Hold::nothing},
-        HitCase{"Ｙ＝１ after the end", figure(), ended, 130, 370, Hold::nothing}),
+        HitCase{"Ｙ＝１ after the end", figure(), ended, 130, 370, Hold::nothing},
+        // In device pixels: P' within 24, the outline within 16 either
+        // side, a word's cells padded to 24 high, never less than the units
+        // above. Outward from P' (angle -40) and up from the outline's top.
+        HitCase{"phone: 38 units beyond P'", figure(), loop, 400 + 158 * 0.76604,
+                220 - 158 * 0.64279, Hold::pPrime, 0, kPhone},
+        HitCase{"phone: 41 units beyond P'", figure(), loop, 400 + 161 * 0.76604,
+                220 - 161 * 0.64279, Hold::nothing, 0, kPhone},
+        HitCase{"tablet: 19 units beyond P'", figure(), loop, 400 + 139 * 0.76604,
+                220 - 139 * 0.64279, Hold::pPrime, 0, kTablet},
+        HitCase{"tablet: 21 units beyond P'", figure(), loop, 400 + 141 * 0.76604,
+                220 - 141 * 0.64279, Hold::nothing, 0, kTablet},
+        HitCase{"projector: 21 units beyond P'", figure(), loop, 400 + 141 * 0.76604,
+                220 - 141 * 0.64279, Hold::nothing, 0, kProjector},
+        HitCase{"phone: 26 units outside the outline", figure(), loop, 400, 74, Hold::outline, 0,
+                kPhone},
+        HitCase{"phone: 27 units outside the outline", figure(), loop, 400, 73, Hold::nothing, 0,
+                kPhone},
+        HitCase{"phone: 26 units inside the outline", figure(), loop, 400, 126, Hold::outline, 0,
+                kPhone},
+        HitCase{"tablet: 13 units outside the outline", figure(), loop, 400, 87, Hold::nothing, 0,
+                kTablet},
+        HitCase{"projector: 12 units outside the outline", figure(), loop, 400, 88, Hold::outline,
+                0, kProjector},
+        // On a phone 24 CSS pixels are 39.4 units: 11.7 above and below.
+        HitCase{"phone: 10 CSS pixels below 終了＝１'s middle", figure(), loop, 200,
+                40 + 10 / kPhone, Hold::word, '1', kPhone},
+        HitCase{"phone: 11 units below 終了＝１", figure(), loop, 200, 59, Hold::word, '1', kPhone},
+        HitCase{"phone: 12 units below 終了＝１", figure(), loop, 200, 60, Hold::nothing, 0,
+                kPhone},
+        HitCase{"phone: 11 units above 終了＝１", figure(), loop, 200, 21, Hold::word, '1', kPhone},
+        HitCase{"phone: between two words", figure(), loop, 240, 40, Hold::nothing, 0, kPhone},
+        // P' at the top of a large circle B, (400, 70): in 助言＝３'s padding
+        // the nearer of the two wins.
+        HitCase{"phone: 9 units below 助言＝３, 13 from P'", figure(400, 150, -90), loop, 400, 57,
+                Hold::word, '3', kPhone},
+        HitCase{"phone: 11.5 units below 助言＝３, 10.5 from P'", figure(400, 150, -90), loop, 400,
+                59.5, Hold::pPrime, 0, kPhone},
+        HitCase{"phone: on 助言＝３, 23 from P'", figure(400, 150, -90), loop, 400, 47, Hold::word,
+                '3', kPhone},
+        HitCase{"phone: 11 units below 助言＝３, 13.8 from the outline", figure(400, 150, -90),
+                loop, 370, 59, Hold::word, '3', kPhone},
+        HitCase{"phone: 11 units below Ｙ＝１", figure(), prompt, 150, 395, Hold::word, '1',
+                kPhone},
+        HitCase{"tablet: 10 CSS pixels below 終了＝１'s middle", figure(), loop, 200,
+                40 + 10 / kTablet, Hold::word, '1', kTablet},
+        HitCase{"tablet: just below 終了＝１", figure(), loop, 200, 48, Hold::nothing, 0, kTablet},
+        HitCase{"projector: 10 CSS pixels below 終了＝１'s middle", figure(), loop, 200,
+                40 + 10 / kProjector, Hold::word, '1', kProjector}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 struct DragCase {

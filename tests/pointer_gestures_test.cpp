@@ -37,13 +37,14 @@ ScriptInput key(std::string_view k) {
 // The demonstration run with a script; `keys` are those it was handed, from
 // the script and from the gestures alike.
 struct PointerRun {
-    explicit PointerRun(std::deque<ScriptInput> inputs)
+    PointerRun(std::deque<ScriptInput> inputs, double pixelsPerUnit)
         : canvas(1),
           glyphs(1),
           scripted(canvas, glyphs),
           demo(scripted),
           gestures(demo),
           script(std::move(inputs), gestures) {
+        gestures.setPixelsPerUnit(pixelsPerUnit);
         scripted.onIdle([this] {
             if (demo.mode() == DemoMode::ended) {
                 return;
@@ -69,13 +70,19 @@ struct GestureCase {
     const char* what;
     std::deque<ScriptInput> script;
     std::string keys;
+    // Device pixels to a unit: a window at scale 2, where the slop is its
+    // 6 units, unless a case says otherwise.
+    double pixelsPerUnit = 2;
 };
+
+// CSS pixels to a unit on a 390 x 844 phone: the picture 390 wide.
+constexpr double kPhone = 390.0 / 640;
 
 class Gestures : public ::testing::TestWithParam<GestureCase> {};
 
 TEST_P(Gestures, HandOutTheProgramsKeys) {
     const GestureCase& c = GetParam();
-    EXPECT_EQ(PointerRun(c.script).keys, c.keys) << c.what;
+    EXPECT_EQ(PointerRun(c.script, c.pixelsPerUnit).keys, c.keys) << c.what;
 }
 
 const std::string R(kRight), L(kLeft);
@@ -97,6 +104,19 @@ INSTANTIATE_TEST_SUITE_P(
         GestureCase{"a press that slides off a word",
                     {press(200, 40), move(200, 46), move(200, 40), release(200, 40)},
                     ""},
+        // The slop is 10 CSS pixels: 16.4 units on a phone.
+        GestureCase{"a phone's tap that slides 8 CSS pixels",
+                    {press(200, 40), move(200 + 8 / kPhone, 40), release(200 + 8 / kPhone, 40)},
+                    "1",
+                    kPhone},
+        GestureCase{"a phone's press that slides 11 CSS pixels",
+                    {press(200, 40), move(200 + 11 / kPhone, 40), release(200 + 11 / kPhone, 40)},
+                    "",
+                    kPhone},
+        GestureCase{"a window's tap that slides 8 pixels at scale 1",
+                    {press(200, 40), move(208, 40), release(208, 40)},
+                    "1",
+                    1},
         GestureCase{"a tap on P' moves nothing", {press(492, 143), release(492, 143)}, ""},
         GestureCase{"P' pressed and barely moved",
                     {press(492, 143), move(496, 143), release(496, 143)},

@@ -175,6 +175,39 @@ TEST_F(SdlHostTest, F11SwitchesToTheFullScreen) {
               static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
 }
 
+TEST_F(SdlHostTest, CtrlSSavesOnceAndTheTitleSaysHow) {
+    int saves = 0;
+    host_->setSaver([&saves] { return "saved " + std::to_string(++saves); });
+    pushKey(SDL_SCANCODE_3, SDLK_3);
+    pushKey(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL);
+    pushKey(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL, SDL_KEYDOWN, 1);  // held: once
+    pushKey(SDL_SCANCODE_4, SDLK_4);
+    EXPECT_EQ(host_->inkey(), "3");
+    EXPECT_EQ(host_->inkey(), "4");  // no "s" for the program
+    EXPECT_EQ(saves, 1);
+    EXPECT_STREQ(SDL_GetWindowTitle(window_->window()), "saved 1");
+}
+
+// The title back once the message's time is up; a newer message starts it
+// again.
+TEST_F(SdlHostTest, ATitleNoteGoesAfterItsTime) {
+    using Clock = std::chrono::steady_clock;
+    SDL_Window* window = window_->window();
+    TitleNote note(window, 200);
+    note.show("first");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    note.show("second");
+    const auto shown = Clock::now();
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "second");
+    SDL_Event event;
+    while (std::string(SDL_GetWindowTitle(window)) != "test" &&
+           Clock::now() - shown < std::chrono::seconds(5) && SDL_WaitEventTimeout(&event, 5000)) {
+        note.handle(event);
+    }
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "test");
+    EXPECT_GE(Clock::now() - shown, std::chrono::milliseconds(190));
+}
+
 TEST_F(SdlHostTest, PollsSleepUntilTheNextEventFromTheSecondEmptyOneOn) {
     using Clock = std::chrono::steady_clock;
     EXPECT_TRUE(host_->pumpEvents());

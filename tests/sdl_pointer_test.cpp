@@ -25,6 +25,7 @@ public:
     void move(double x, double y) override { add("move", x, y); }
     void release(double x, double y) override { add("release", x, y); }
     void cancel() override { calls.push_back("cancel"); }
+    void setPixelsPerUnit(double pixels) override { pixelsPerUnit = pixels; }
     std::string takeKey() override {
         if (keys.empty()) {
             return {};
@@ -37,6 +38,7 @@ public:
 
     std::vector<std::string> calls;
     std::deque<std::string> keys;
+    double pixelsPerUnit = 0;
 
 private:
     void add(const char* what, double x, double y) {
@@ -113,6 +115,8 @@ TEST_F(SdlPointerTest, ThePictureInALetterboxedWindowMapsOntoTheLogicalScreen) {
     mouse(SDL_MOUSEMOTION, 50, 0);
     mouse(SDL_MOUSEBUTTONUP, 100 + 1280, 860);
     EXPECT_EQ(reported(), (Calls{"press 0,0", "move 320,215", "move -25,0", "release 640,430"}));
+    // The reaches of a finger are set in the window's pixels: 2 to a unit.
+    EXPECT_DOUBLE_EQ(pointer_.pixelsPerUnit, 2);
 }
 
 TEST_F(SdlPointerTest, TouchesCountOnceAndASecondFingerEndsTheGesture) {

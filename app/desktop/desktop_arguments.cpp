@@ -28,6 +28,7 @@ Keys:
   1            quit (asks first: 1 quits, 9 starts over)
   F11, Alt+Enter
                full screen on and off
+  Ctrl+S       save the picture into the pictures folder
 The digits work on the main row and on the numeric keypad. A mouse, a
 finger or a pen drags P′, Q′ and the right circle, and taps the commands.
 

@@ -2,6 +2,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <future>
 #include <new>
@@ -14,6 +15,7 @@
 #include "error_box.h"
 #include "font_locator.h"
 #include "freetype_glyphs.h"
+#include "picture_file.h"
 #include "pointer_gestures.h"
 #include "program_characters.h"
 #include "sdl_host.h"
@@ -79,6 +81,9 @@ int main(int argc, char** argv) {
         Demonstration demonstration(host);
         PointerGestures gestures(demonstration);
         host.setPointerInput(&gestures);
+        host.setSaver([&canvas] {
+            return savePicture(canvas, picturesFolder(), std::time(nullptr)).message;
+        });
         demonstration.run();
     } catch (const std::bad_alloc&) {
         return fail("out of memory", true, window->window());

@@ -103,6 +103,7 @@ int run(const SnapshotOptions& options, bool outputClosed) {
     Demonstration demonstration(recorder);
 
     PointerGestures gestures(demonstration);
+    gestures.setPixelsPerUnit(canvas.scale());  // as a window at this scale
     InputScript script(scriptOf(options, std::move(sources)), gestures);
     std::optional<std::string> pressed;  // the key whose step is reported next
     bool started = false;

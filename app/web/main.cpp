@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <string>
 
 #include "canvas.h"
 #include "demonstration.h"
@@ -30,8 +31,14 @@ EM_JS(int, page_take_key, (), {
 EM_JS(int, page_take_pointer, (double* xy), {
     return Module["twocircles"].takePointer(HEAPF64, xy >> 3);
 });
+EM_JS(double, page_pixels_per_unit, (), {
+    return Module["twocircles"].pixelsPerUnit();
+});
 EM_JS(void, page_show_hand, (int hand), {
     Module["twocircles"].showHand(hand);
+});
+EM_JS(void, page_tell, (const char* reading, const char* description, int asking), {
+    Module["twocircles"].tell(UTF8ToString(reading), UTF8ToString(description), !!asking);
 });
 EM_ASYNC_JS(void, page_wait_for_event, (int milliseconds), {
     await Module["twocircles"].waitForEvent(milliseconds);
@@ -57,10 +64,26 @@ public:
         action = {static_cast<PointerAction::Kind>(kind), xy[0], xy[1]};
         return true;
     }
+    double pixelsPerUnit() override { return page_pixels_per_unit(); }
     void showHand(bool hand) override { page_show_hand(hand); }
+    void tell(const std::string& reading, const Narration& narration) override {
+        page_tell(reading.c_str(), narration.description.c_str(), narration.asking);
+    }
     void waitForEvent(int milliseconds) override { page_wait_for_event(milliseconds); }
     void showEnded() override { page_show_ended(); }
 };
+
+// What the picture shows, for a screen reader: the figure, and whether the
+// segments of key 5 are drawn; and whether the quit prompt asks, for the
+// page's buttons.
+Narration narrate(const Demonstration& demonstration) {
+    std::string text =
+        "２つの円が点Ａ，Ｂで交わる図。Ａを通る直線は左の円と点Ｐで、右の円と点Ｐ’で、"
+        "Ｂを通る直線は左の円と点Ｑで、右の円と点Ｑ’で交わっています。";
+    text += demonstration.state().CEK != 0 ? "補助線（線分ＰＱ，Ｐ’Ｑ’，ＡＢ）を表示しています。"
+                                           : "補助線は表示していません。";
+    return {text, demonstration.mode() == DemoMode::prompt};
+}
 
 }  // namespace
 
@@ -72,6 +95,7 @@ int main() {
     Demonstration demonstration(host);
     PointerGestures gestures(demonstration);
     host.setPointerInput(&gestures);
+    host.setNarrator([&demonstration] { return narrate(demonstration); });
     demonstration.run();
     host.present();
     return 0;

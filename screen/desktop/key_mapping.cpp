@@ -104,3 +104,8 @@ bool isFullscreenToggle(const SDL_Keysym& key) {
     const bool enter = key.sym == SDLK_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
     return enter && (key.mod & KMOD_ALT) != 0;
 }
+
+bool isSaveShortcut(const SDL_Keysym& key) {
+    const bool s = key.sym == SDLK_s || key.scancode == SDL_SCANCODE_S;
+    return s && (key.mod & (KMOD_CTRL | KMOD_GUI)) != 0 && (key.mod & KMOD_ALT) == 0;
+}

@@ -15,3 +15,6 @@ std::string keyText(const SDL_Keysym& key);
 // F11 and Alt+Enter switch between a window and the full screen; the host
 // keeps these keys for itself.
 bool isFullscreenToggle(const SDL_Keysym& key);
+
+// Ctrl+S (or the Command key's S): the host saves the picture.
+bool isSaveShortcut(const SDL_Keysym& key);

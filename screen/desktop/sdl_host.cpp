@@ -58,7 +58,7 @@ void SdlHost::drainEvents() {
 }
 
 void SdlHost::handle(const SDL_Event& event) {
-    if (pointer_.handle(event)) {
+    if (pointer_.handle(event) || note_.handle(event)) {
         return;
     }
     switch (event.type) {
@@ -85,6 +85,11 @@ void SdlHost::handle(const SDL_Event& event) {
             if (isFullscreenToggle(event.key.keysym)) {
                 if (!event.key.repeat) {
                     window_.toggleFullscreen();
+                }
+            } else if (isSaveShortcut(event.key.keysym)) {
+                if (!event.key.repeat && save_) {
+                    presentIfStale();  // what is saved is what the window shows
+                    note_.show(save_());
                 }
             } else if (std::string text = keyText(event.key.keysym); !text.empty()) {
                 keys_.push_back(std::move(text));

@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "pointer_input.h"
 #include "redrawing_screen.h"
 #include "sdl_pointer.h"
 #include "sdl_window.h"
+#include "title_note.h"
 
 // The desktop host: draws on a Canvas shown in an SdlWindow and takes its
 // keys from the window's key presses.
@@ -39,6 +41,10 @@ public:
     // keyboard's, each on a poll that follows an empty one.
     void setPointerInput(PointerInput* input) { pointer_.setInput(input); }
 
+    // What Ctrl+S does: saves the picture and says how that went, which
+    // the window's title then shows for a few seconds.
+    void setSaver(std::function<std::string()> save) { save_ = std::move(save); }
+
     std::string inkey() override;
     void end() override { ended_ = true; }
     bool pumpEvents() override;
@@ -51,6 +57,8 @@ private:
 
     SdlWindow& window_;
     SdlPointer pointer_{window_};
+    TitleNote note_{window_.window()};
+    std::function<std::string()> save_;
     std::deque<std::string> keys_;
     int emptyPolls_ = 0;
     bool stepping_ = false;      // a gesture hands out steps

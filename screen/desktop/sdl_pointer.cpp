@@ -21,6 +21,7 @@ bool SdlPointer::handle(const SDL_Event& event) {
             }
             if (held_ == Held::none && fromWindow(event.button.x, event.button.y, x, y)) {
                 held_ = Held::mouse;
+                input_->setPixelsPerUnit(pixelsPerUnit());
                 input_->press(x, y);
             }
             return true;
@@ -81,6 +82,7 @@ void SdlPointer::fingerDown(const SDL_TouchFingerEvent& finger) {
     if (fromFinger(finger, x, y)) {
         held_ = Held::finger;
         finger_ = finger.fingerId;
+        input_->setPixelsPerUnit(pixelsPerUnit());
         input_->press(x, y);
     }
 }
@@ -105,8 +107,19 @@ bool SdlPointer::fromFinger(const SDL_TouchFingerEvent& finger, double& x, doubl
     return fromWindow(double{finger.x} * width, double{finger.y} * height, x, y);
 }
 
+// The window's pixels (its coordinates, as the mouse gives them) a logical
+// unit is across, as the picture is shown now.
+double SdlPointer::pixelsPerUnit() const {
+    double x0 = 0, x1 = 0, y = 0;
+    if (!fromWindow(0, 0, x0, y) || !fromWindow(1000, 0, x1, y) || x1 <= x0) {
+        return 1;
+    }
+    return 1000 / (x1 - x0);
+}
+
 void SdlPointer::showCursorFor(double windowX, double windowY) {
     double x = 0, y = 0;
+    input_->setPixelsPerUnit(pixelsPerUnit());
     const bool hand = fromWindow(windowX, windowY, x, y) && input_->canGrab(x, y);
     if (hand == handShown_) {
         return;

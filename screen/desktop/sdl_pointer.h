@@ -37,6 +37,7 @@ private:
     void end(bool cancelled, double x = 0, double y = 0);
     bool fromWindow(double windowX, double windowY, double& x, double& y) const;
     bool fromFinger(const SDL_TouchFingerEvent& finger, double& x, double& y) const;
+    double pixelsPerUnit() const;
     void showCursorFor(double windowX, double windowY);
 
     SdlWindow& window_;

@@ -160,6 +160,38 @@ double WebPage::now() {
 WebHost::WebHost(Canvas& canvas, GlyphSource& glyphs, WebPage& page)
     : RedrawingScreen(canvas, glyphs), page_(page), awake_(page.now()) {}
 
+void WebHost::clearScreen() {
+    RedrawingScreen::clearScreen();
+    reading_.cleared();
+}
+
+void WebHost::print(std::string_view text, bool lineBreak) {
+    RedrawingScreen::print(text, lineBreak);
+    reading_.printed(text);
+}
+
+void WebHost::fillBox(float x1, float y1, float x2, float y2, int colour) {
+    RedrawingScreen::fillBox(x1, y1, x2, y2, colour);
+    reading_.filled(x1, y1, x2, y2);
+}
+
+void WebHost::symbol(float x, float y, std::string_view text, int colour) {
+    RedrawingScreen::symbol(x, y, text, colour);
+    reading_.drew(x, y, text, colour);
+}
+
+void WebHost::tell() {
+    std::string reading = reading_.text();
+    Narration narration = narrate_ ? narrate_() : Narration{};
+    if (toldOnce_ && reading == told_ && narration == toldNarration_) {
+        return;
+    }
+    toldOnce_ = true;
+    page_.tell(reading, narration);
+    told_ = std::move(reading);
+    toldNarration_ = std::move(narration);
+}
+
 void WebHost::followPreferredScale() {
     if (!canRedraw()) {
         return;
@@ -218,6 +250,7 @@ std::string WebHost::inkey() {
     }
     followPreferredScale();
     present();
+    tell();
     page_.waitForEvent(std::exchange(stepped_, false) ? 0 : kWaitMilliseconds);
     awake_ = page_.now();
     afterEmptyPoll_ = true;
@@ -231,6 +264,9 @@ void WebHost::takePointerActions() {
     while (page_.takePointer(action)) {
         if (!pointer_) {
             continue;
+        }
+        if (!any) {
+            pointer_->setPixelsPerUnit(page_.pixelsPerUnit());
         }
         deliver(action, *pointer_);
         any = true;
@@ -248,5 +284,6 @@ void WebHost::takePointerActions() {
 void WebHost::end() {
     ended_ = true;
     present();
+    tell();
     page_.showEnded();
 }

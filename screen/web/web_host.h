@@ -4,12 +4,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "pointer_input.h"
 #include "redrawing_screen.h"
+#include "screen_reading.h"
+
+// What the page is told beside the screen's texts.
+struct Narration {
+    std::string description;  // of the figure, short
+    bool asking = false;      // the quit prompt waits for its answer
+    friend bool operator==(const Narration&, const Narration&) = default;
+};
 
 // What the web host needs from the page around it. The browser's side is
 // in app/web/; tests put a fake in its place.
@@ -32,8 +41,15 @@ public:
     // The next thing the page's pointer (mouse, finger or pen) did, in
     // logical units; false when nothing waits.
     virtual bool takePointer(PointerAction& action) = 0;
+    // How many CSS pixels a logical unit is across as the picture is shown
+    // now: how far a finger may be off is set in those.
+    virtual double pixelsPerUnit() = 0;
     // The hand cursor over what can be dragged or tapped, else the arrow.
     virtual void showHand(bool hand) = 0;
+    // What the screen says, for those who cannot see it and for the page's
+    // own buttons: its texts in the order shown, one to a line, and the
+    // narration.
+    virtual void tell(const std::string& reading, const Narration& narration) = 0;
     // Returns once a key is pressed, the pointer does something or the
     // window changes, or after at most `milliseconds`. In the browser the program sleeps here
     // (Asyncify).
@@ -86,6 +102,14 @@ public:
 
     // Where the pointer's gestures go (none: the pointer is left alone).
     void setPointerInput(PointerInput* input) { pointer_ = input; }
+    // What narrates the figure to the page, asked whenever the picture is
+    // shown (none: an empty narration).
+    void setNarrator(std::function<Narration()> narrate) { narrate_ = std::move(narrate); }
+
+    void clearScreen() override;
+    void print(std::string_view text, bool lineBreak) override;
+    void fillBox(float x1, float y1, float x2, float y2, int colour) override;
+    void symbol(float x, float y, std::string_view text, int colour) override;
 
     std::string inkey() override;
     void end() override;
@@ -99,6 +123,8 @@ public:
 
 private:
     void takePointerActions();
+    // Tells the page the screen's texts and description, when they changed.
+    void tell();
 
     WebPage& page_;
     PointerInput* pointer_ = nullptr;
@@ -111,4 +137,9 @@ private:
     std::vector<std::uint32_t> rgba_;  // the picture shown, RGBA bytes
     int shownWidth_ = 0;
     int shownHeight_ = 0;
+    std::function<Narration()> narrate_;
+    ScreenReading reading_;
+    std::string told_;
+    Narration toldNarration_;
+    bool toldOnce_ = false;
 };

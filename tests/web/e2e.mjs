@@ -316,13 +316,22 @@ async function pictureChecks(browser, fileUrl, httpUrl) {
         await page.waitForTimeout(100);
         check((await status(page)).taken === before, "modifiers and F1 alone give no key");
         const keys = [D, press("Space", " "), press("Enter", "\r"), press("Escape", "\x1b"),
-                      press("Tab", "\t"), press("Backspace", "\b"), press("KeyA", "a"),
-                      press("Shift+KeyA", "A"), press("Slash", "/")];
+                      press("Backspace", "\b"), press("KeyA", "a"), press("Shift+KeyA", "A"),
+                      press("Slash", "/")];
         await typeKeys(page, cdp, keys);
+        // Tab is the browser's, to move the focus: no key of the program.
+        const taken = (await status(page)).taken;
+        await page.keyboard.press("Tab");
+        await page.waitForTimeout(100);
+        check((await status(page)).taken === taken, "Tab gives the program no key");
         await compareScreen(page, keys, 1, "file-other-keys");
+        // The page keeps only the keys by which the browser would scroll or
+        // go back (and the program's own); the others, which the program
+        // ignores, stay the browser's too.
         const prevented = await page.evaluate(() => window.prevented);
-        check(prevented.length === 10 && !prevented[0] && prevented.slice(1).every((p) => p),
-              "the program's keys do not scroll or move focus (F1 is left to the browser)",
+        check(JSON.stringify(prevented) ===
+              JSON.stringify([false, true, true, false, false, true, false, false, false, false]),
+              "the arrows, Space and Backspace do not scroll or go back; F1, Enter, Escape, letters and Tab stay the browser's",
               JSON.stringify(prevented));
         check(await page.evaluate(() => window.scrollY === 0 && window.scrollX === 0), "the page did not scroll");
         await context.close();
@@ -437,6 +446,7 @@ async function touchChecks(browser, fileUrl) {
     await drag([492, 143], [500, 170], [515, 200], [520, 220]);
     let keys = times("→", 8);
     await compareCanvas(page, text(keys), scale, "touch-p-dragged");
+    await compareScreen(page, text(keys), scale, "touch-p-dragged-screen");
     const frames = (await status(page)).frames;
     await tap([520, 220]);
     await tap([10, 420]);
@@ -445,6 +455,7 @@ async function touchChecks(browser, fileUrl) {
     await drag([400, 220], [450, 220], [520, 225], [630, 230]);
     keys = [...keys, ...times("8", 6), ...times("6", 20)];
     await compareCanvas(page, text(keys), scale, "touch-circle-dragged");
+    await compareScreen(page, text(keys), scale, "touch-circle-dragged-screen");
     // A pinch on the screen: its second finger ends the gesture, and
     // (touch-action: none) the page does not zoom, as it would from the
     // black bars around the screen.
@@ -456,6 +467,7 @@ async function touchChecks(browser, fileUrl) {
     await tap([370, 40]);
     keys = [...keys, "5", "3"];
     await compareCanvas(page, text(keys), scale, "touch-pinch-and-taps");
+    await compareScreen(page, text(keys), scale, "touch-pinch-and-taps-screen");
     const view = await page.evaluate(() => [window.visualViewport.scale, window.scrollX, window.scrollY]);
     check(view[0] === 1 && view[1] === 0 && view[2] === 0, "touch: the page neither zoomed nor scrolled",
           JSON.stringify(view));
@@ -466,8 +478,10 @@ async function touchChecks(browser, fileUrl) {
           "touch: the screen refuses the context menu of a long press");
     await tap([200, 40]);
     await compareCanvas(page, text([...keys, "1"]), scale, "touch-quit-prompt");
+    await compareScreen(page, text([...keys, "1"]), scale, "touch-quit-prompt-screen");
     await tap([240, 376]);
     await compareCanvas(page, [], scale, "touch-start-over");
+    await compareScreen(page, [], scale, "touch-start-over-screen");
     // The mouse's cursor: a hand over P′, the arrow elsewhere.
     const cursorAt = async (p) => {
         const { x, y } = at(p);
@@ -490,6 +504,7 @@ async function touchChecks(browser, fileUrl) {
     };
     await mouseDrag("left", [504, 280], [480, 300], [460, 324]);
     await compareCanvas(page, text(times("↓", 6)), scale, "mouse-q-dragged");
+    await compareScreen(page, text(times("↓", 6)), scale, "mouse-q-dragged-screen");
     const before = (await status(page)).frames;
     await mouseDrag("right", [492, 143], [520, 220]);
     check((await status(page)).frames === before, "mouse: the right button drags nothing");
@@ -510,6 +525,295 @@ const kMobileViewports = [
     { name: "tablet-dpr2", ratio: 2,
       views: [{ width: 1024, height: 768 }, { width: 768, height: 1024 }, { width: 1024, height: 768 }] },
 ];
+
+// --- as a learner --------------------------------------------------------
+// A finger on a phone, a tablet and a laptop's touch screen: taps that slide
+// or land a little off, the command bar's buttons against the keys, what a
+// screen reader is given, Tab, saving and printing. The screen (a
+// screenshot cropped to the picture, tap highlight and all) is compared
+// right after each step.
+const kLearnerViews = [
+    { name: "learner-phone", width: 390, height: 844, ratio: 3, mobile: true },
+    { name: "learner-tablet", width: 1024, height: 768, ratio: 2, mobile: true },
+    { name: "learner-laptop", width: 1366, height: 768, ratio: 1, mobile: false },
+];
+
+async function learnerPage(browser, url, v) {
+    const context = await browser.newContext({ viewport: { width: v.width, height: v.height },
+                                               deviceScaleFactor: v.ratio, isMobile: v.mobile,
+                                               hasTouch: true, acceptDownloads: true });
+    const page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(String(e)));
+    page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+    await page.goto(url);
+    await settle(page, 0);
+    const cdp = await context.newCDPSession(page);
+    const s = await status(page);
+    const box = await page.locator("#screen").boundingBox();
+    // CSS pixels to a unit, and a logical point in CSS pixels.
+    const unit = s.width / v.ratio / 640;
+    const at = ([x, y]) => ({ x: box.x + x * unit, y: box.y + y * unit });
+    let pointed = s.pointed;
+    const touch = async (type, points) => {
+        await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+        pointed += 1;
+        await settlePointer(page, pointed);
+    };
+    // A finger pressed at `from` (CSS pixels), slid through `through`, lifted.
+    const slide = async (from, ...through) => {
+        await touch("touchStart", [from]);
+        for (const p of through) await touch("touchMove", [p]);
+        await touch("touchEnd", []);
+    };
+    return { context, page, cdp, errors, unit, at, slide, scale: Math.max(1, s.scale) };
+}
+
+// The text of every node of the accessibility tree, as CDP gives it.
+async function accessibleTexts(cdp) {
+    const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+    return nodes.filter((n) => !n.ignored).flatMap((n) => [n.name, n.description, n.value]
+        .filter((p) => p && typeof p.value === "string").map((p) => p.value)).join("\n");
+}
+
+// The buttons the bar shows now, by label, with their boxes in CSS pixels.
+async function barButtons(page) {
+    return page.evaluate(() => Object.fromEntries(
+        Array.from(document.querySelectorAll("#bar button")).filter((b) => !b.hidden && b.offsetParent)
+            .map((b) => { const r = b.getBoundingClientRect(); return [b.textContent, [r.left, r.top, r.width, r.height]]; })));
+}
+
+async function learnerChecks(browser, url, v) {
+    const l = await learnerPage(browser, url, v);
+    const { page, cdp, at, slide, scale } = l;
+    const keys = [];
+    const screenIs = (name) => compareScreen(page, keys.map((k) => ({ text: k })), scale, `${v.name}-${name}`);
+    const lines = ["２つの円が交わり、その交点Ａ，Ｂを通る直線があります。",
+                   "矢印キーと、テンキーの２，４，６，８のキーで図形が動きます。",
+                   "（終了＝１、最初へ＝９、助言＝３、補助線＝５）"];
+    const question = "線分ＰＱと線分Ｐ’Ｑ’について言えそうなことは何でしょう。";
+    const prompt = "終了しますか。（Ｙ＝１，はじめに＝９）";
+    let texts = await accessibleTexts(cdp);
+    check(lines.every((line) => texts.includes(line)) && texts.includes("２つの円と直線") &&
+          !texts.includes(question) && /補助線は表示していません/.test(texts),
+          `${v.name}: the accessibility tree holds the picture's name, its description and the instruction lines`);
+
+    // 助言＝３ (its cells x 344-408, y 32-48) tapped with a finger that slides
+    // 8 CSS pixels; 補助線＝５ (x 424-504) tapped 10 CSS pixels below its middle.
+    const hint = at([376, 40]);
+    await slide(hint, { x: hint.x + 8, y: hint.y });
+    keys.push("3");
+    await screenIs("slid-tap");
+    texts = await accessibleTexts(cdp);
+    check(texts.includes(question), `${v.name}: after 3 the accessibility tree holds the question`);
+    const lines5 = at([464, 40]);
+    await slide({ x: lines5.x, y: lines5.y + 10 });
+    keys.push("5");
+    await screenIs("tap-below");
+    check(/補助線（線分ＰＱ，Ｐ’Ｑ’，ＡＢ）を表示しています/.test(await accessibleTexts(cdp)),
+          `${v.name}: the description says the segments are drawn`);
+    // A tap on P′ does nothing; a drag takes it round circle B to 0 degrees.
+    await slide(at([492, 143]));
+    await screenIs("tap-on-p");
+    await slide(at([492, 143]), at([500, 170]), at([515, 200]), at([520, 220]));
+    keys.push(...times("→", 8));
+    await screenIs("p-dragged");
+
+    // The command bar: a band of 48 CSS pixels or more is free at each of
+    // these sizes; every button at least 44 x 44, each one's picture its key's.
+    let bar = await barButtons(page);
+    const labels = Object.keys(bar);
+    check(["補助線", "助言", "最初へ", "終了", "保存"].every((b) => labels.includes(b)) &&
+          Object.values(bar).every(([, , w, h]) => w >= 44 && h >= 44),
+          `${v.name}: the bar shows its buttons, each at least 44 x 44 CSS px`, JSON.stringify(bar));
+    await page.screenshot({ path: join(out, `${v.name}-bar.png`) });
+    const tapButton = async (label) => {
+        const [x, y, w, h] = (await barButtons(page))[label] || [0, 0, 0, 0];
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: x + w / 2, y: y + h / 2 }] });
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    };
+    const press = async (label, key) => {
+        const taken = (await status(page)).taken;
+        await tapButton(label);
+        await settle(page, taken + 1);
+        if (key === "9") keys.length = 0;
+        else keys.push(key);
+        await screenIs(`button-${key}-${label}`);
+    };
+    await press("補助線", "5");
+    await press("助言", "3");
+    await press("最初へ", "9");
+    await press("終了", "1");
+    check(!Object.keys(await barButtons(page)).includes("終了") && (await accessibleTexts(cdp)).includes(prompt),
+          `${v.name}: at the prompt the bar answers, and the accessibility tree holds the prompt`);
+    await press("はじめに", "9");
+    await press("助言", "3");
+
+    // Saved: the picture as shown, named by the time.
+    const [download] = await Promise.all([page.waitForEvent("download", { timeout: 10000 }), tapButton("保存")]);
+    const saved = join(out, `${v.name}-saved.png`);
+    await download.saveAs(saved);
+    const wrong = differingPixels(saved, snapshotPng(keys.map((k) => ({ text: k })), scale, `${v.name}-saved`),
+                                  join(out, `${v.name}-saved-diff.png`));
+    check(/^twocircles-\d{8}-\d{6}\.png$/.test(download.suggestedFilename()) && wrong === 0,
+          `${v.name}: 保存 saves twocircles-snapshot's picture at scale ${scale}`,
+          `${download.suggestedFilename()}, ${wrong} pixels differ`);
+
+    // From the picture, Tab goes to the buttons and shows where it is; keys
+    // still reach the program from there.
+    await page.focus("#screen");
+    const focus = [];
+    for (let i = 0; i < 3; ++i) {
+        await page.keyboard.press("Tab");
+        focus.push(await page.evaluate(() => {
+            const e = document.activeElement;
+            return [e.tagName, e.textContent.slice(0, 8), getComputedStyle(e).outlineStyle];
+        }));
+    }
+    check(focus.map(([tag, text]) => tag + " " + text).join(", ") === "BUTTON 補助線, BUTTON 助言, BUTTON 最初へ" &&
+          focus.every(([, , outline]) => outline !== "none"),
+          `${v.name}: Tab moves between the bar's buttons, with a focus ring`, JSON.stringify(focus));
+    await typeKeys(page, cdp, [R]);
+    keys.push("→");
+    await screenIs("key-on-a-button");
+
+    // The end, and a way back from it.
+    await press("終了", "1");
+    await tapButton("Ｙ");
+    await page.waitForFunction(() => window.twocircles.status().ended, null, { timeout: 10000 });
+    const restart = await page.evaluate(() => {
+        const b = document.getElementById("restart");
+        const r = b.getBoundingClientRect();
+        return { shown: !b.hidden && r.width >= 44 && r.height >= 44, focused: document.activeElement === b };
+    });
+    check(restart.shown && restart.focused, `${v.name}: the ended notice has a button to start again`,
+          JSON.stringify(restart));
+    await Promise.all([page.waitForNavigation(), page.click("#restart")]);
+    await settle(page, 0);
+    const fresh = await status(page);
+    check(!fresh.ended && fresh.taken === 0, `${v.name}: it starts afresh`, JSON.stringify(fresh));
+    check(l.errors.length === 0, `${v.name}: no errors on the console`, l.errors.join("; "));
+    await l.context.close();
+}
+
+// Older engines, as Chromium can play them: media queries with only
+// addListener (Safari before 14), no Pointer Events (before 13), and a set-up
+// that throws. Each says what it lacks and still works where it can.
+async function olderEngineChecks(browser, url) {
+    const start = async (name, script) => {
+        const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+        await context.addInitScript(script);
+        const page = await context.newPage();
+        const errors = [];
+        page.on("pageerror", (e) => errors.push(String(e)));
+        await page.goto(url);
+        return { context, page, errors, cdp: await context.newCDPSession(page) };
+    };
+    const notice = (page) => page.evaluate(() => ({
+        shown: !document.getElementById("notice").hidden,
+        title: document.getElementById("notice-title").textContent,
+        detail: document.getElementById("notice-detail").textContent,
+        restart: !document.getElementById("restart").hidden,
+        note: document.getElementById("note").hidden ? "" : document.getElementById("note").textContent }));
+
+    let o = await start("addListener", () => {
+        for (const name of ["addEventListener", "removeEventListener"]) {
+            Object.defineProperty(MediaQueryList.prototype, name, { value: undefined, configurable: true });
+        }
+    });
+    await settle(o.page, 0);
+    await typeKeys(o.page, o.cdp, [R]);
+    let n = await notice(o.page);
+    check(!n.shown && (await status(o.page)).taken === 1 && o.errors.length === 0,
+          "older engines: with only addListener the page starts and takes keys",
+          JSON.stringify({ n, errors: o.errors }));
+    await o.context.close();
+
+    o = await start("no pointer events", () => { delete window.PointerEvent; });
+    await settle(o.page, 0);
+    await typeKeys(o.page, o.cdp, [digit(3)]);
+    n = await notice(o.page);
+    check(!n.shown && /新しいブラウザー/.test(n.note) && (await status(o.page)).taken === 1,
+          "older engines: without Pointer Events the page says touch needs a newer browser, and keys work",
+          JSON.stringify(n));
+    await o.context.close();
+
+    o = await start("a set-up that throws", () => {
+        HTMLCanvasElement.prototype.getContext = () => { throw new Error("no 2d context here"); };
+    });
+    await o.page.waitForFunction(() => !document.getElementById("notice").hidden, null, { timeout: 10000 });
+    n = await notice(o.page);
+    check(n.title === "動きませんでした" && n.detail === "no 2d context here" && n.restart,
+          "older engines: an error while the page starts shows the notice with its reason",
+          JSON.stringify(n));
+    await o.context.close();
+}
+
+// Ctrl+S on the page saves the picture as 保存 does; a window of nearly the
+// picture's shape has no band for the bar, and shows none.
+async function keyboardSaveAndNoBarChecks(browser, url) {
+    const context = await browser.newContext({ viewport: { width: 1440, height: 960 }, acceptDownloads: true });
+    const page = await context.newPage();
+    await page.goto(url);
+    await settle(page, 0);
+    const cdp = await context.newCDPSession(page);
+    const s = await status(page);
+    check(s.bar === null && (await barButtons(page)).保存 === undefined,
+          "no bar where the window leaves no band of 48 CSS px (1440 x 960)", JSON.stringify(s));
+    await typeKeys(page, cdp, [digit(5)]);
+    const [download] = await Promise.all([page.waitForEvent("download", { timeout: 10000 }),
+                                          page.keyboard.press("Control+s")]);
+    const saved = join(out, "ctrl-s-saved.png");
+    await download.saveAs(saved);
+    const wrong = differingPixels(saved, snapshotPng([{ text: "5" }], Math.max(1, s.scale), "ctrl-s"),
+                                  join(out, "ctrl-s-diff.png"));
+    check(wrong === 0 && /^twocircles-\d{8}-\d{6}\.png$/.test(download.suggestedFilename()),
+          "Ctrl+S saves twocircles-snapshot's picture", `${download.suggestedFilename()}, ${wrong} pixels differ`);
+    await context.close();
+}
+
+// The page printed on A4 both ways: one page, white, the whole picture on
+// it, at the picture's own shape, and ink only where the figure is.
+async function printChecks(browser, url) {
+    const { context, page, cdp } = await openPage(browser, url, { width: 1366, height: 768 });
+    await typeKeys(page, cdp, [digit(3), digit(5)]);
+    const keys = [{ text: "3" }, { text: "5" }];
+    // The figure's ink in the snapshot: its box, as shares of the picture.
+    const reference = snapshotPng(keys, 1, "print");
+    const inkBox = (file, threshold, invert) => {
+        const [w, h] = execFileSync("identify", ["-format", "%w %h", file]).toString().split(" ").map(Number);
+        const raw = execFileSync("convert", [file, "-colorspace", "Gray", "-depth", "8", "gray:-"]);
+        let left = w, top = h, right = -1, bottom = -1, ink = 0;
+        for (let y = 0; y < h; ++y) {
+            for (let x = 0; x < w; ++x) {
+                const g = raw[y * w + x];
+                if (invert ? g > threshold : g < threshold) {
+                    ++ink;
+                    left = Math.min(left, x); right = Math.max(right, x);
+                    top = Math.min(top, y); bottom = Math.max(bottom, y);
+                }
+            }
+        }
+        return { w, h, left, top, right, bottom, ink, corners: [raw[0], raw[w - 1], raw[(h - 1) * w], raw[h * w - 1]] };
+    };
+    const want = inkBox(reference, 40, true);
+    const wantShape = (want.right - want.left) / (want.bottom - want.top);
+    for (const landscape of [false, true]) {
+        const name = landscape ? "landscape" : "portrait";
+        const pdf = join(out, `print-${name}.pdf`);
+        await page.pdf({ path: pdf, format: "A4", landscape });
+        const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync("pdfinfo", [pdf]).toString())[1]);
+        execFileSync("pdftoppm", ["-r", "60", "-png", "-singlefile", pdf, join(out, `print-${name}`)]);
+        const got = inkBox(join(out, `print-${name}.png`), 215, false);
+        const shape = (got.right - got.left) / (got.bottom - got.top);
+        check(pages === 1 && got.corners.every((g) => g === 255) && got.ink < got.w * got.h * 0.1 &&
+              got.left > 0 && got.top > 0 && got.right < got.w - 1 && got.bottom < got.h - 1 &&
+              Math.abs(shape / wantShape - 1) < 0.03,
+              `print, A4 ${name}: one white page, the whole picture on it`,
+              JSON.stringify({ pages, ...got, shape, wantShape }));
+    }
+    await context.close();
+}
 
 // --- the budgets ----------------------------------------------------------
 function median(values) {
@@ -642,6 +946,10 @@ try {
     if (!options.measureOnly) {
         await pictureChecks(browser, fileUrl, httpUrl);
         await touchChecks(browser, fileUrl);
+        for (const v of kLearnerViews) await learnerChecks(browser, fileUrl, v);
+        await printChecks(browser, fileUrl);
+        await olderEngineChecks(browser, fileUrl);
+        await keyboardSaveAndNoBarChecks(browser, fileUrl);
     }
     await measure(browser, fileUrl, httpUrl, baselineUrl);
 } catch (e) {

@@ -45,6 +45,8 @@ public:
     std::deque<PointerAction> pointerQueued;
     int momentWaits = 0;
     std::vector<bool> hands;  // what showHand() was told
+    double cssPerUnit = 1;
+    std::vector<std::string> told, narrations;  // what tell() was told
     double scale = 1;
     // Switches `scale` to `laterScale` once this many keys have been typed.
     std::size_t switchAfter = SIZE_MAX;
@@ -94,7 +96,12 @@ public:
         pointerQueued.pop_front();
         return true;
     }
+    double pixelsPerUnit() override { return cssPerUnit; }
     void showHand(bool hand) override { hands.push_back(hand); }
+    void tell(const std::string& reading, const Narration& narration) override {
+        told.push_back(reading);
+        narrations.push_back(narration.description + (narration.asking ? ", asking" : ""));
+    }
     void waitForEvent(int milliseconds) override {
         ++waits;
         lastWait = milliseconds;
@@ -205,6 +212,40 @@ TEST(WebHost, EndsWithTheQuitCommandAndTellsThePage) {
     EXPECT_TRUE(web.page.ended);
     EXPECT_FALSE(web.host.pumpEvents());
     EXPECT_EQ(web.host.inkey(), "");
+}
+
+// What a screen reader hears: the texts on the screen in the order shown,
+// told again only when they or the narration change.
+TEST(WebHost, TellsThePageTheScreensTextsWhenTheyChange) {
+    WebRun web(1);
+    const Demonstration* shown = nullptr;
+    web.host.setNarrator([&shown] {
+        return Narration{shown && shown->state().CEK != 0 ? "lines" : "no lines",
+                         shown && shown->mode() == DemoMode::prompt};
+    });
+    web.page.arriving = codes(
+        "3551931"
+        "1");
+    Demonstration demonstration(web.host);
+    shown = &demonstration;
+    demonstration.run();
+
+    const std::string lines =
+        "２つの円が交わり、その交点Ａ，Ｂを通る直線があります。\n"
+        "矢印キーと、テンキーの２，４，６，８のキーで図形が動きます。\n"
+        "（終了＝１、最初へ＝９、助言＝３、補助線＝５）";
+    const std::string hint = "\n線分ＰＱと線分Ｐ’Ｑ’について言えそうなことは何でしょう。";
+    const std::string prompt = "\n終了しますか。（Ｙ＝１，はじめに＝９）";
+    // The start; 3 the hint; 5 the lines on; 5 off, which clears the hint
+    // with the drawing area; 1 the prompt; 9 the start again; 3; 1; 1 ends,
+    // the prompt no longer asking.
+    EXPECT_EQ(web.page.told, (std::vector<std::string>{
+                                 lines, lines + hint, lines + hint, lines, lines + prompt, lines,
+                                 lines + hint, lines + hint + prompt, lines + hint + prompt}));
+    EXPECT_EQ(
+        web.page.narrations,
+        (std::vector<std::string>{"no lines", "no lines", "lines", "no lines", "no lines, asking",
+                                  "no lines", "no lines", "no lines, asking", "no lines"}));
 }
 
 TEST(WebHost, ShowsThePictureWhenItWaitsAndOnlyWhenItChanged) {
@@ -348,6 +389,21 @@ TEST(WebHost, TapsOnTheCommandsAndOnNothing) {
     web.run("11");
     EXPECT_EQ(web.page.picture, rgbaOf(scriptedPicture("5311", 1)));
     EXPECT_EQ(web.page.momentWaits, 2);
+}
+
+// A finger's reach is the page's CSS pixels: y 55, 15 units below
+// 助言＝３'s middle, is 9 CSS px below it on a phone's picture (0.6 CSS px a
+// unit, the word padded to 40 units high) and a tap there lands; at 2 CSS
+// px a unit the word is its 16 units high, and the same tap misses.
+TEST(WebHost, ReachesAreThePagesCssPixels) {
+    for (const auto& [cssPerUnit, picture] :
+         std::vector<std::pair<double, std::string>>{{0.6, "311"}, {2, "11"}}) {
+        WebRun web(1);
+        web.page.cssPerUnit = cssPerUnit;
+        web.page.pointerArriving = {{{Kind::press, 370, 55}, {Kind::release, 370, 55}}};
+        web.run("11");
+        EXPECT_EQ(web.page.picture, rgbaOf(scriptedPicture(picture, 1))) << cssPerUnit;
+    }
 }
 
 TEST(WebHost, TakesTheScaleThePagePrefersFromOneUp) {

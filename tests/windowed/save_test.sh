@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Ctrl+S in the real window: the picture as the window shows it, at the
+# window's scale, written into the user's pictures folder under the time's
+# name, the title saying where for a few seconds; where it cannot be
+# written the title says so, and the program goes on.
+#   save_test.sh TWOCIRCLES SNAPSHOT
+set -u
+app=$1
+snapshot=$2
+
+source "$(dirname "$0")/xvfb.sh"
+rerun_in_xvfb 120 1280x1024 xdotool import compare convert identify -- "$0" "$@"
+
+source "$(dirname "$0")/window_snapshot.sh"
+
+title() {
+    xdotool getwindowname "$window"
+}
+# Waits up to $2 seconds for the title to match the pattern $1.
+wait_for_title() {
+    local tries=0
+    until [[ $(title) == $1 ]]; do
+        ((++tries < $2 * 10)) || { fail "title '$(title)', not '$1'"; return 1; }
+        sleep 0.1
+    done
+}
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/config
+mkdir -p "$HOME/Bilder" "$XDG_CONFIG_HOME"
+echo 'XDG_PICTURES_DIR="$HOME/Bilder"' >"$XDG_CONFIG_HOME/user-dirs.dirs"
+start_program
+xdotool key --delay 150 3 5 Right ctrl+s
+wait_for_title "保存しました: $HOME/Bilder/twocircles-*.png" 10
+saved=$(ls "$HOME/Bilder")
+[[ $saved =~ ^twocircles-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "saved as '$saved'"
+[[ $(title) == "保存しました: $HOME/Bilder/$saved" ]] || fail "the title names another file: $(title)"
+# The window is the picture here (1152 x 774: scale 1.8 fills it).
+window_picture "$snapshot" "35→" "$WIDTH" "$HEIGHT" "$work/expected.png"
+differing=$(compare -metric AE "$work/expected.png" "$HOME/Bilder/$saved" null: 2>&1) || true
+[[ $differing == 0 ]] || fail "the saved picture differs from the snapshot of '35→' in $differing pixels"
+wait_for_title "２つの円と直線" 10
+xdotool key --delay 150 1 1
+expect_exit "1 then 1 after a save"
+
+# A home that is gone: said in the title, nothing else lost.
+rm -rf "$HOME"
+start_program
+xdotool key --delay 150 ctrl+s
+wait_for_title "保存できませんでした: cannot write *: No such file or directory" 10
+xdotool key --delay 150 Right
+expect_picture "→" "a key after the failed save"
+xdotool key --delay 150 1 1
+expect_exit "1 then 1 after a failed save"
+[[ ! -s $work/stderr ]] || fail "twocircles wrote to stderr: $(cat "$work/stderr")"
+finish "Ctrl+S saves the window's picture"
