@@ -83,7 +83,9 @@ void SdlHost::handle(const SDL_Event& event) {
 
 void SdlHost::presentIfStale() {
     bool whole = false;
-    if (resized_) {
+    // A new surface tells of a resize too, whose event SDL may have had no
+    // room for in its queue.
+    if (resized_ || window_.surfaceChanged()) {
         resized_ = false;
         // Should the log have given up, the picture stays at its scale,
         // centred, until the next clearScreen().
