@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 
+#include "flood_guard.h"
 #include "pointer_input.h"
 #include "redrawing_screen.h"
 #include "sdl_pointer.h"
@@ -23,6 +24,10 @@
 // the window needs repainting. Whenever the window's size changes (a
 // resize, the full screen, another display) the picture is drawn anew at
 // the scale that fills it, as a run at that scale would have drawn it.
+// The keys and motion of a flood of input (a stray script, a stuck
+// driver) are dropped as they are read (FloodGuard), so that the window
+// answers again as soon as it ends, and SIGTERM and the close button work
+// through it.
 class SdlHost : public RedrawingScreen {
 public:
     // The glyphs must be those of the canvas's scale.
@@ -43,6 +48,7 @@ private:
     void presentIfStale();
 
     SdlWindow& window_;
+    FloodGuard floodGuard_{window_.window()};
     SdlPointer pointer_{window_};
     std::deque<std::string> keys_;
     int emptyPolls_ = 0;
