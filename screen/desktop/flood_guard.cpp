@@ -1,10 +1,12 @@
 #include "flood_guard.h"
 
+#include <array>
+#include <memory>
+
+// After the standard headers: Xlibint.h defines min and max as macros.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
-
-#include <array>
 
 #include "flood_filter.h"
 
@@ -15,7 +17,7 @@ using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
 constexpr std::array<int, 3> kFiltered = {KeyPress, KeyRelease, MotionNotify};
 
 // What Xlib's hook reaches: the filter and Xlib's own conversions.
-FloodFilter* gFilter = nullptr;
+std::unique_ptr<FloodFilter> gFilter;
 std::array<WireToEvent, LASTEvent> gConvert{};
 
 // Called by Xlib for each event it reads, before the event is queued:
@@ -39,7 +41,7 @@ FloodGuard::FloodGuard(SDL_Window* window) {
     }
     auto* display = info.info.x11.display;
     display_ = display;
-    gFilter = new FloodFilter;
+    gFilter = std::make_unique<FloodFilter>();
     for (const int type : kFiltered) {
         gConvert[type] = XESetWireToEvent(display, type, convertAndFilter);
     }
@@ -53,6 +55,5 @@ FloodGuard::~FloodGuard() {
     for (const int type : kFiltered) {
         XESetWireToEvent(display, type, gConvert[type]);
     }
-    delete gFilter;
-    gFilter = nullptr;
+    gFilter.reset();
 }
