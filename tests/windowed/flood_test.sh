@@ -8,8 +8,9 @@
 # faults: an answer later than 5 s, memory over 3 times the start.
 #   flood_test.sh TWOCIRCLES FLOOD_WINDOW CLOSE_WINDOW
 # FLOOD_SECONDS sets each flood's length (4), FLOOD_KEYS and FLOOD_MOTIONS
-# their rates per second (100000 and 100000). Exits 77, which ctest counts
-# as skipped, when the X tools are missing.
+# their rates per second (100000 and 100000; 20000 motions under
+# AddressSanitizer, see below). Exits 77, which ctest counts as skipped,
+# when the X tools are missing.
 set -euo pipefail
 
 source "$(dirname "$0")/xvfb.sh"
@@ -21,6 +22,15 @@ close_window=$3
 seconds=${FLOOD_SECONDS:-4}
 key_rate=${FLOOD_KEYS:-100000}
 motion_rate=${FLOOD_MOTIONS:-100000}
+sanitized=0
+if grep -q __asan_init "$twocircles"; then
+    sanitized=1
+    # Each motion comes as two XInput 2 events, which Xlib queues whatever
+    # the program does; libxcb moves its read buffer at every event, and
+    # AddressSanitizer's memmove (a plain loop) makes that reading too slow
+    # for 200,000 of them a second. A fifth of the motion keeps it a flood.
+    motion_rate=${FLOOD_MOTIONS:-20000}
+fi
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 
@@ -97,7 +107,7 @@ echo "flood of $keys keys and $motions motions in $flood_took s: quit by 1 1 $to
 judge "1 1 after the flood"
 # AddressSanitizer holds freed memory back (its quarantine): there the
 # figure tells about it, not the program.
-if grep -q __asan_init "$twocircles"; then
+if ((sanitized)); then
     echo "memory not judged under AddressSanitizer"
 else
     ((after_rss <= 3 * start_rss)) || fail "memory grew from $start_rss to $after_rss kB"
