@@ -44,11 +44,13 @@ TEST(FloodFilterTest, KeysAsFastAsAnyoneTypesAllStay) {
         EXPECT_TRUE(filter.keep(key(KeyPress, 41, t))) << t;
     }
     EXPECT_TRUE(filter.keep(key(KeyRelease, 41, 3000)));
+    // Keys a client sends without a time cannot be placed: they all stay.
+    EXPECT_EQ(typePairs(filter, 42, 1000, CurrentTime, CurrentTime), 2000);
 }
 
 TEST(FloodFilterTest, AFloodOfKeysGoesInPairsUntilATenthOfASecondAfterIt) {
     FloodFilter filter;
-    EXPECT_TRUE(filter.keep(key(KeyPress, 50, 0)));  // Shift, down before the flood
+    EXPECT_TRUE(filter.keep(key(KeyPress, 50, 1)));  // Shift, down before the flood
     // 1,000 keys in 90 ms: those pressed within the first 200 events of
     // the tenth of a second stay, with their releases; the flood's next
     // tenth keeps none.
@@ -69,14 +71,14 @@ TEST(FloodFilterTest, AFloodOfMotionGoesAndOtherEventsStay) {
     FloodFilter filter;
     int kept = 0;
     for (Time t = 0; t < 3000; ++t) {
-        kept += filter.keep(motion(t / 30));  // 30,000 a second
+        kept += filter.keep(motion(1000 + t / 30));  // 30,000 a second
     }
     EXPECT_EQ(kept, 2000);
     XEvent expose{};
     expose.type = Expose;
     EXPECT_TRUE(filter.keep(expose));
-    EXPECT_FALSE(filter.keep(motion(150)));
-    EXPECT_TRUE(filter.keep(motion(1000)));
+    EXPECT_FALSE(filter.keep(motion(1150)));
+    EXPECT_TRUE(filter.keep(motion(2000)));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "flood_filter.h"
 
 bool FloodFilter::Rate::flooded(Time time, int limit) {
+    if (time == CurrentTime) {
+        return false;  // sent by a client with no time (XSendEvent): not placed
+    }
     const unsigned long span = time / kSpanMs;
     if (span != span_) {
         previousFlooded_ = span == span_ + 1 && count_ > limit;

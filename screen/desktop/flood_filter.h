@@ -13,7 +13,8 @@
 // would have thrown those keys away while it drew the first one, and later
 // motion replaces earlier. A release goes exactly when its press went, so
 // that the keyboard's state (the modifiers, a key held) stays as SDL saw
-// it. Every other event stays.
+// it. Every other event stays, and so does an event without a time (one a
+// client sent with XSendEvent and CurrentTime), which cannot be placed.
 class FloodFilter {
 public:
     // Whether the event (KeyPress, KeyRelease or MotionNotify) is kept.
