@@ -146,6 +146,44 @@ TEST_F(SdlHostTest, ResizedWindowsShowThePictureDrawnAnewAtTheirScale) {
     }
 }
 
+// A storm fills SDL's queue, so that a resize reaches SDL but its event
+// never reaches the host; SDL frees the surface the picture was on at the
+// next look at it (an expose). The host finds the new surface itself,
+// draws the picture anew at its scale, and maps the pointer by it.
+TEST_F(SdlHostTest, AResizeWhoseEventWasLostIsTakenFromTheNewSurface) {
+    drawSomething();
+    EXPECT_TRUE(host_->pumpEvents());
+    SDL_Event storm{};
+    storm.type = SDL_USEREVENT;
+    while (SDL_PushEvent(&storm) == 1) {
+    }
+    SDL_SetWindowSize(window_->window(), 1500, 700);
+    EXPECT_TRUE(host_->pumpEvents());
+    SDL_Event expose{};
+    expose.type = SDL_WINDOWEVENT;
+    expose.window.event = SDL_WINDOWEVENT_EXPOSED;
+    expose.window.windowID = SDL_GetWindowID(window_->window());
+    ASSERT_EQ(SDL_PushEvent(&expose), 1) << SDL_GetError();
+    EXPECT_TRUE(host_->pumpEvents());
+
+    const double scale = 700 / 430.0;
+    EXPECT_EQ(canvas_->scale(), scale);
+    int width = 0;
+    int height = 0;
+    const auto frame = presented(width, height);
+    ASSERT_EQ(width, 1500);
+    ASSERT_EQ(height, 700);
+    EXPECT_EQ(
+        differences(frame, width, height, scale, [this](ScreenRuntime& s) { drawSomething(s); }),
+        0);
+    // The middle of the window is the middle of the logical screen.
+    double x = 0;
+    double y = 0;
+    ASSERT_TRUE(window_->logicalPoint(750, 350, x, y));
+    EXPECT_NEAR(x, 320, 0.5);
+    EXPECT_NEAR(y, 215, 0.5);
+}
+
 TEST_F(SdlHostTest, KeyPressesComeOutOfInkeyAndTheFullscreenKeysDoNot) {
     pushKey(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
     pushKey(SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_NONE, SDL_KEYUP);

@@ -77,6 +77,29 @@ done
 leftovers=$(files_in "$t" dir fifo null regular to-regular to-null to-dir dangling new.png)
 [[ -z $leftovers ]] || fail "left behind next to the targets: $leftovers"
 
+# The picture may not replace what the run reads: the font, a key file, the
+# file standard input reads keys from; not through a link either.
+cp "$TWOCIRCLES_FONT" "$t/font.ttf"
+printf '→→' >"$t/lesson.keys"
+ln -s lesson.keys "$t/to-lesson"
+# what | the picture | more arguments
+cases=(
+    "the font|$t/font.ttf|"
+    "a key file|$t/lesson.keys|--keys-file $t/lesson.keys"
+    "a key file through a link|$t/lesson.keys|--keys-file $t/to-lesson"
+    "a link to a key file|$t/to-lesson|--keys-file $t/lesson.keys"
+)
+for case in "${cases[@]}"; do
+    IFS='|' read -r what target more <<<"$case"
+    TWOCIRCLES_FONT=$t/font.ttf "$tool" --keys 53 $more --png "$target" 2>"$work/err"
+    one_line "--png onto $what" $? 2 "which the picture would replace"
+done
+"$tool" --keys-file - --png "$t/lesson.keys" <"$t/lesson.keys" 2>"$work/err"
+one_line "--png onto the keys of standard input" $? 2 "which the picture would replace"
+cmp -s "$TWOCIRCLES_FONT" "$t/font.ttf" || fail "the font was changed"
+[[ $(cat "$t/lesson.keys") == '→→' && -L $t/to-lesson ]] || fail "the key file or its link was changed"
+rm "$t/font.ttf" "$t/lesson.keys" "$t/to-lesson"
+
 # The picture's mode follows the umask, whatever mode the temporary had.
 for mask in 022 077 002; do
     (umask "$mask" && "$tool" --png "$work/mode.png")
@@ -86,31 +109,76 @@ done
 rm -f "$work/mode.png"
 
 # --- Runs that do not finish leave nothing behind ---------------------------
-# The tool waits for keys from a FIFO with its temporary made; then the
-# signal comes.
+# The tool waits for keys from a FIFO with its picture's file open; then the
+# signal comes. The file has no name while it is written, so that even
+# SIGKILL, which no handler sees, leaves nothing.
 s=$work/signals
 mkdir "$s"
 mkfifo "$work/keys"
-for signal in INT TERM HUP QUIT PIPE XFSZ; do
+# Whether process $1 has a file in the folder $2 open, named or not.
+writes_in() {
+    local link
+    for link in /proc/"$1"/fd/*; do
+        [[ $(readlink "$link") == "$2"/* ]] && return 0
+    done
+    return 1
+}
+for signal in INT TERM HUP QUIT PIPE XFSZ KILL USR1 USR2 ALRM VTALRM PROF IO ABRT SEGV BUS; do
     "$tool" --keys-file "$work/keys" --png "$s/out.png" 2>/dev/null &
     pid=$!
     exec 3<>"$work/keys" # read and write: opens without waiting for the tool
     printf '→→' >&3
     for _ in $(seq 400); do
-        [[ -n $(files_in "$s") ]] && break
+        writes_in "$pid" "$s" && break
         sleep 0.05
     done
-    [[ -n $(files_in "$s") ]] || fail "SIG$signal: no temporary file while the run waits"
+    writes_in "$pid" "$s" || fail "SIG$signal: no picture file open while the run waits"
     kill -s "$signal" "$pid"
     wait "$pid"
     got=$?
     exec 3>&-
     want=$((128 + $(kill -l "$signal")))
-    [[ $got == "$want" ]] || fail "SIG$signal: status $got, not $want"
+    # AddressSanitizer takes SIGSEGV and SIGBUS for its own report.
+    if [[ $got != "$want" ]] && ! { ((sanitized)) && [[ $signal == SEGV || $signal == BUS ]]; }; then
+        fail "SIG$signal: status $got, not $want"
+    fi
     leftovers=$(files_in "$s")
     [[ -z $leftovers ]] || fail "SIG$signal left behind: $leftovers"
     rm -f "$s"/* "$s"/.[!.]*
 done
+
+# Without /proc an unnamed file cannot be named: the picture goes to a named
+# temporary beside the target, which the signals that can be caught remove.
+# (AddressSanitizer cannot start without /proc.)
+if ((!sanitized)) && unshare --map-root-user --mount true 2>/dev/null; then
+    unshare --map-root-user --mount bash -c '
+        tool=$1 s=$2 keys=$3
+        set -m # background runs keep SIGINT and SIGQUIT
+        mount -t tmpfs none /proc || exit 3
+        for signal in INT TERM HUP QUIT PIPE XFSZ; do
+            "$tool" --keys-file "$keys" --png "$s/out.png" 2>/dev/null &
+            pid=$!
+            exec 3<>"$keys"
+            printf "→→" >&3
+            for _ in $(seq 400); do
+                compgen -G "$s/.twocircles-*" >/dev/null && break
+                sleep 0.05
+            done
+            compgen -G "$s/.twocircles-*" >/dev/null || { echo "SIG$signal: no named temporary"; exit 1; }
+            kill -s "$signal" "$pid"
+            wait "$pid"
+            exec 3>&-
+            [[ -z $(ls -A "$s") ]] || { echo "SIG$signal left behind: $(ls -A "$s")"; exit 1; }
+        done
+        "$tool" --keys 5 --png "$s/out.png" && [[ $(ls -A "$s") == out.png ]] ||
+            { echo "no picture, or more than the picture: $(ls -A "$s")"; exit 1; }
+        ' _ "$tool" "$s" "$work/keys" >"$work/err" 2>&1
+    got=$?
+    [[ $got == 0 ]] || fail "the named temporary without /proc (status $got): $(cat "$work/err")"
+    rm -f "$s"/* "$s"/.[!.]*
+else
+    echo "note: no mount namespace here (or sanitized), so the named temporary is left out"
+fi
 
 # Errors found once the temporary is made: a font that cannot be read, a
 # trace that cannot be written, a key file that turns out bad.
@@ -135,6 +203,20 @@ got=$?
 if ((!sanitized)); then
     (ulimit -v 100000 && "$tool" --scale 16 --png "$s/out.png" 2>"$work/err")
     one_line "out of memory" $? 1 "twocircles-snapshot: out of memory"
+    # Tighter, until the font no longer fits: a lack of memory still, never
+    # a font that cannot be read. (Tighter yet, the program cannot start.)
+    short=0
+    for limit in $(seq 7000 100 10000); do
+        (ulimit -v "$limit" && "$tool" --png "$work/tight.png" 2>"$work/err")
+        got=$?
+        grep -q font "$work/err" && fail "under ulimit -v $limit the font is blamed: $(cat "$work/err")"
+        if ((got == 1)); then
+            one_line "--png under ulimit -v $limit" "$got" 1 "out of memory"
+            ((++short))
+        fi
+    done
+    ((short > 0)) || fail "no limit from 7000 to 10000 kB ran out of memory with the font"
+    rm -f "$work/tight.png"
 fi
 leftovers=$(files_in "$s")
 [[ -z $leftovers ]] || fail "a closed pipe, the size limit or a lack of memory left behind: $leftovers"
@@ -185,6 +267,12 @@ printf '↓4' >"$work/middle.txt"
 { head -c 4095 /dev/zero | tr '\0' x && printf '→'; } >"$work/across.txt"
 [[ $(trace --keys-file "$work/across.txt" | tail -n 1) == *'"key": 28'* ]] || fail "an arrow across two reads"
 
+# An editor's byte-order mark at the start is no key; anywhere else it is
+# a character no key types.
+printf '\xef\xbb\xbf→→\n↓4\r\n3' >"$work/bom.txt"
+[[ $(trace --keys-file "$work/bom.txt") == "$want" ]] || fail "--keys-file with a byte-order mark"
+printf '→\xef\xbb\xbf' >"$work/late-bom.txt"
+
 printf '→\xff' >"$work/bad-utf8.txt"
 printf '→\xe2\x86' >"$work/cut.txt"
 printf 'あ' >"$work/no-key.txt"
@@ -195,6 +283,7 @@ cases=(
     "bytes that are not UTF-8|$work/bad-utf8.txt|not valid UTF-8"
     "a character cut off at the end|$work/cut.txt|not valid UTF-8"
     "a character no key types|$work/no-key.txt|no key types the character U+3042"
+    "a byte-order mark after the start|$work/late-bom.txt|no key types the character U+FEFF"
 )
 for case in "${cases[@]}"; do
     IFS='|' read -r what file pattern <<<"$case"

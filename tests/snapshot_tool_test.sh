@@ -78,5 +78,33 @@ leftovers=$(find "$work" -name '.twocircles-*')
 "$tool" >/dev/null 2>&1
 [[ $? == 2 ]] || fail "no task at all is a bad use"
 "$tool" --help | grep -q -- '--keys TEXT' || fail "--help"
+[[ $("$tool" --version) =~ ^twocircles-snapshot\ [0-9]+\.[0-9]+ ]] || fail "--version: $("$tool" --version)"
+# What was asked for cannot be written: status 2 and one line, as for any
+# output that fails.
+for option in --help --version; do
+    "$tool" "$option" >/dev/full 2>"$work/err"
+    [[ $? == 2 && $(wc -l <"$work/err") == 1 ]] || fail "$option onto a full device: $(cat "$work/err")"
+    "$tool" "$option" >&- 2>"$work/err"
+    [[ $? == 2 && $(wc -l <"$work/err") == 1 ]] || fail "$option onto a closed output: $(cat "$work/err")"
+done
+
+# One number syntax for --scale and --pointer: decimal, nothing around it.
+# number | taken
+numbers=(
+    "2|yes" "1.5|yes" "+2|yes" "2.|yes" ".5e1|yes" "1E1|yes"
+    "0x10|no" "0x1p4|no" " 2|no" "2 |no" "inf|no" "nan|no" "1e999|no" "e1|no" ".|no" "|no"
+)
+for case in "${numbers[@]}"; do
+    IFS='|' read -r number taken <<<"$case"
+    "$tool" --scale "$number" --trace >/dev/null 2>&1
+    scale=$?
+    want=$([[ $taken == yes ]] && echo 0 || echo 2)
+    [[ $scale == "$want" ]] || fail "--scale '$number': status $scale, not $want"
+    if [[ $number != *" "* ]]; then
+        "$tool" --pointer "tap $number,5" --trace >/dev/null 2>&1
+        pointer=$?
+        [[ $pointer == "$want" ]] || fail "--pointer 'tap $number,5': status $pointer, not $want"
+    fi
+done
 
 finish "snapshot tool"

@@ -20,6 +20,7 @@
 #include "program_characters.h"
 #include "sdl_host.h"
 #include "sdl_window.h"
+#include "window_manager.h"
 
 namespace {
 
@@ -73,6 +74,11 @@ int main(int argc, char** argv) {
         return fail(std::string("cannot open a window: ") + windowError->what(),
                     windowError->displayFound());
     }
+    // The X server going away (mid-drag or not) is a failure: not the
+    // learner quitting, and one line, not Xlib's.
+    exitWhenDisplayLost(window->window(), [] {
+        std::fputs("twocircles: the connection to the display was lost\n", stderr);
+    });
 
     try {
         Canvas canvas(window->scale());

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "palette.h"
@@ -47,6 +49,25 @@ void arm(const std::string& temporary) {
             sigaction(signal, &action, nullptr);
         }
     }
+}
+
+// Blocks the signals whose handlers remove a named temporary, so that none
+// comes between making the name and the handlers knowing it; returns the
+// mask to restore.
+sigset_t blockCleanedSignals() {
+    sigset_t cleaned, before;
+    sigemptyset(&cleaned);
+    for (const int signal : kCleanedSignals) {
+        sigaddset(&cleaned, signal);
+    }
+    sigprocmask(SIG_BLOCK, &cleaned, &before);
+    return before;
+}
+
+// The name of an open descriptor under /proc, through which a file with no
+// name can be given one.
+std::string fdPath(int descriptor) {
+    return "/proc/self/fd/" + std::to_string(descriptor);
 }
 
 // The folder of `path`, with its slash, where the temporary goes so that
@@ -152,13 +173,27 @@ PendingPng::PendingPng(std::string path) : path_(std::move(path)) {
         error_ = "cannot write " + quotedForMessage(path_) + ": " + std::strerror(ENAMETOOLONG);
         return;
     }
-    // No signal between making the file and the handlers knowing its name.
-    sigset_t cleaned, before;
-    sigemptyset(&cleaned);
-    for (const int signal : kCleanedSignals) {
-        sigaddset(&cleaned, signal);
+    // A file with no name in the target's folder, named only once it is
+    // whole: a run that ends in any way, SIGKILL included, leaves nothing.
+    // The mode follows the umask, as open makes it.
+    const std::string folder = folderOf(path_);
+    descriptor_ =
+        open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (descriptor_ >= 0) {
+        // It is named through /proc; without /proc it takes the named way.
+        if (access(fdPath(descriptor_).c_str(), F_OK) == 0) {
+            unnamed_ = true;
+            return;
+        }
+        close(descriptor_);
+        descriptor_ = -1;
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        error_ = "cannot write " + quotedForMessage(path_) + ": " + std::strerror(errno);
+        return;
     }
-    sigprocmask(SIG_BLOCK, &cleaned, &before);
+    // Where the file system has no unnamed files: a named temporary, which
+    // the handlers of the signals that can be caught remove.
+    sigset_t before = blockCleanedSignals();
     descriptor_ = mkostemp(temporary_.data(), O_CLOEXEC);
     const int error = errno;
     if (descriptor_ >= 0) {
@@ -176,6 +211,12 @@ PendingPng::PendingPng(std::string path) : path_(std::move(path)) {
     if (fchmod(descriptor_, 0666 & ~mask) != 0) {
         fail(errno);
     }
+}
+
+bool PendingPng::wouldReplace(const struct stat& other) const {
+    struct stat target {};
+    return stat(path_.c_str(), &target) == 0 && target.st_dev == other.st_dev &&
+           target.st_ino == other.st_ino;
 }
 
 PendingPng::~PendingPng() {
@@ -211,6 +252,9 @@ bool PendingPng::commit(const Canvas& canvas) {
         fail(error);
         return false;
     }
+    if (unnamed_ && !nameUnnamed()) {
+        return false;
+    }
     const int descriptor = descriptor_;
     descriptor_ = -1;
     if (close(descriptor) != 0) {
@@ -223,4 +267,37 @@ bool PendingPng::commit(const Canvas& canvas) {
     }
     gArmed = 0;
     return true;
+}
+
+bool PendingPng::nameUnnamed() {
+    // A link under a temporary name, then renamed over the target (a link
+    // cannot replace a name that exists). From the link to the rename the
+    // handlers know the name.
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    const std::string source = fdPath(descriptor_);
+    const std::size_t suffix = temporary_.size() - 6;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (std::size_t i = suffix; i < temporary_.size(); ++i) {
+            temporary_[i] = kLetters[random() % (sizeof kLetters - 1)];
+        }
+        sigset_t before = blockCleanedSignals();
+        const int linked =
+            linkat(AT_FDCWD, source.c_str(), AT_FDCWD, temporary_.c_str(), AT_SYMLINK_FOLLOW);
+        const int error = errno;
+        if (linked == 0) {
+            arm(temporary_);
+        }
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        if (linked == 0) {
+            return true;
+        }
+        if (error != EEXIST) {
+            fail(error);
+            return false;
+        }
+    }
+    fail(EEXIST);
+    return false;
 }

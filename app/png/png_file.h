@@ -1,16 +1,22 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "canvas.h"
 
 // A PNG file that appears under its name only once it has been written in
-// full: the picture goes to a temporary file beside it, renamed over the
-// name at the end. A name that is a symbolic link is replaced by the
+// full: the picture goes to a file with no name (O_TMPFILE) in the same
+// folder, which at the end is linked under a temporary name and renamed
+// over the name. A name that is a symbolic link is replaced by the
 // picture; the file it pointed to stays as it was. Nothing of a run that
-// does not finish stays behind: the temporary goes on every error, when
-// the object is destroyed uncommitted, and on SIGINT, SIGTERM, SIGHUP,
-// SIGQUIT, SIGPIPE and SIGXFSZ (after which the signal takes its course).
+// does not finish stays behind, whatever ends it. Where the file system
+// has no unnamed files (or /proc is missing), the picture goes to a named
+// temporary beside the name from the start. A named temporary goes on
+// every error, when the object is destroyed uncommitted, and on SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT, SIGPIPE and SIGXFSZ (after which the signal
+// takes its course); only a signal that cannot be caught leaves it.
 class PendingPng {
 public:
     // Refuses a name that exists and is not a regular file (nor a link to
@@ -21,6 +27,9 @@ public:
     PendingPng& operator=(const PendingPng&) = delete;
 
     bool ok() const { return error_.empty(); }
+    // Whether the name is, through any links, the file `other` describes:
+    // the picture would take its place.
+    bool wouldReplace(const struct stat& other) const;
     const std::string& error() const { return error_; }
 
     // Writes the shown picture, row by row from the canvas's planes, and
@@ -31,9 +40,11 @@ public:
 private:
     void fail(int error);
     void discard();
+    bool nameUnnamed();
 
     std::string path_;
     std::string temporary_;
     int descriptor_ = -1;
+    bool unnamed_ = false;  // the file has no name yet
     std::string error_;
 };

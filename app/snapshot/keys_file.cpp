@@ -55,6 +55,10 @@ KeysFile::~KeysFile() {
     }
 }
 
+bool KeysFile::status(struct stat& out) const {
+    return descriptor_ >= 0 && fstat(descriptor_, &out) == 0;
+}
+
 void KeysFile::fail(const std::string& why) {
     error_ = "--keys-file " + name_ + ": " + why;
     keys_.clear();
@@ -98,7 +102,10 @@ bool KeysFile::readMore() {
         return false;
     }
     for (const char32_t c : decodeUtf8(text)) {
-        if (c == U'\n' || c == U'\r') {
+        // Editors may begin a UTF-8 file with a byte-order mark.
+        const bool first = atStart_;
+        atStart_ = false;
+        if (c == U'\n' || c == U'\r' || (first && c == U'\uFEFF')) {
             continue;
         }
         char key;

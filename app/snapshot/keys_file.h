@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <deque>
 #include <optional>
 #include <string>
@@ -22,6 +24,9 @@ public:
     // Empty, or the one line that says what went wrong.
     const std::string& error() const { return error_; }
 
+    // The file it reads, as fstat tells it; false when fstat fails.
+    bool status(struct stat& out) const;
+
 private:
     bool readMore();
     void fail(const std::string& why);
@@ -30,6 +35,7 @@ private:
     int descriptor_ = -1;
     bool ownDescriptor_ = false;
     bool atEnd_ = false;
+    bool atStart_ = true;  // no character read yet
     std::string partial_;  // the start of a character whose rest is still unread
     std::deque<char> keys_;
     std::string error_;

@@ -2,6 +2,7 @@
 // from the command line, for worksheet pictures and for tests.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "scripted_screen.h"
 #include "snapshot_options.h"
 #include "trace_json.h"
+#include "utf8.h"
 
 namespace {
 
@@ -35,14 +37,10 @@ int fail(const std::string& message) {
     return kBadUse;
 }
 
-std::unique_ptr<GlyphSource> glyphsFor(const SnapshotOptions& options, std::string& error) {
+std::unique_ptr<GlyphSource> glyphsFor(const SnapshotOptions& options, const std::string& font,
+                                       std::string& error) {
     if (options.pngFile.empty()) {
         return std::make_unique<BlankGlyphs>(options.scale);
-    }
-    const std::string font = findJapaneseFont(kProgramCharacters);
-    if (font.empty()) {
-        error = kNoFontMessage;
-        return nullptr;
     }
     try {
         return std::make_unique<FreeTypeGlyphs>(font, options.scale, kProgramCharacters);
@@ -50,6 +48,23 @@ std::unique_ptr<GlyphSource> glyphsFor(const SnapshotOptions& options, std::stri
         error = e.what();
         return nullptr;
     }
+}
+
+// Why the picture may not go where it was asked to: onto the font or a
+// file of keys, which it would replace; empty when it may.
+std::string replacedInput(const PendingPng& png, const std::string& pngFile,
+                          const std::string& font, const std::deque<KeysFile>& files) {
+    const std::string refusal = "--png " + quotedForMessage(pngFile) + " is ";
+    struct stat status {};
+    if (stat(font.c_str(), &status) == 0 && png.wouldReplace(status)) {
+        return refusal + "the font file, which the picture would replace";
+    }
+    for (const KeysFile& file : files) {
+        if (file.status(status) && png.wouldReplace(status)) {
+            return refusal + "a --keys-file, which the picture would replace";
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -91,8 +106,19 @@ int run(const SnapshotOptions& options, bool outputClosed) {
             return fail(png->error());
         }
     }
+    std::string font;
+    if (png) {
+        font = findJapaneseFont(kProgramCharacters);
+        if (font.empty()) {
+            return fail(kNoFontMessage);
+        }
+        if (const std::string refusal = replacedInput(*png, options.pngFile, font, files);
+            !refusal.empty()) {
+            return fail(refusal);
+        }
+    }
     std::string error;
-    const std::unique_ptr<GlyphSource> glyphs = glyphsFor(options, error);
+    const std::unique_ptr<GlyphSource> glyphs = glyphsFor(options, font, error);
     if (!glyphs) {
         return fail(error);
     }
@@ -158,8 +184,13 @@ int main(int argc, char** argv) {
         if (!parsed.error.empty()) {
             return fail(parsed.error);
         }
-        if (parsed.options.help) {
-            std::cout << kSnapshotHelp;
+        if (parsed.options.help || parsed.options.version) {
+            std::cout << (parsed.options.help ? kSnapshotHelp
+                                              : "twocircles-snapshot " TWOCIRCLES_VERSION "\n");
+            std::cout.flush();
+            if (!std::cout || outputClosed) {
+                return fail("cannot write to standard output");
+            }
             return 0;
         }
         return run(parsed.options, outputClosed);

@@ -12,14 +12,50 @@
 
 namespace {
 
-bool parseScale(const std::string& text, double& scale) {
-    if (text.empty()) {
+// The one number syntax of --scale and --pointer: decimal, as in 2, -3.5,
+// .5 or 1e2, with nothing around it (no spaces, no hexadecimal, no
+// infinity); false for anything else and for what overflows a double.
+bool parseNumber(std::string_view text, double& value) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            ++i;
+        }
+        return i - from;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+    }
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) {
         return false;
     }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        if (digits() == 0) {
+            return false;
+        }
+    }
+    if (i != text.size()) {
+        return false;
+    }
+    const std::string copy(text);
     errno = 0;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(value) || value < 1.0 || value > 16.0) {
+    value = std::strtod(copy.c_str(), nullptr);
+    return errno == 0 && std::isfinite(value);
+}
+
+bool parseScale(const std::string& text, double& scale) {
+    double value = 0;
+    if (!parseNumber(text, value) || value < 1.0 || value > 16.0) {
         return false;
     }
     scale = value;
@@ -39,18 +75,6 @@ char arrowCode(char32_t c) {
         default:
             return 0;
     }
-}
-
-// A number of --pointer: finite, in the usual decimal notation.
-bool parseCoordinate(std::string_view text, double& value) {
-    const std::string copy(text);
-    if (copy.empty() || copy.find_first_of("xX") != std::string::npos) {
-        return false;
-    }
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtod(copy.c_str(), &end);
-    return errno == 0 && *end == '\0' && std::isfinite(value);
 }
 
 }  // namespace
@@ -104,8 +128,8 @@ bool parsePointer(const std::string& text, std::size_t afterKeys, std::vector<Sc
             std::string point;
             const auto comma = (words >> point) ? point.find(',') : std::string::npos;
             if (comma == std::string::npos ||
-                !parseCoordinate(std::string_view(point).substr(0, comma), x) ||
-                !parseCoordinate(std::string_view(point).substr(comma + 1), y)) {
+                !parseNumber(std::string_view(point).substr(0, comma), x) ||
+                !parseNumber(std::string_view(point).substr(comma + 1), y)) {
                 error =
                     "--pointer: " + verb + " needs a point X,Y in units of the 640 x 430 screen";
                 return false;
@@ -171,6 +195,8 @@ ParsedOptions parseSnapshotOptions(const std::vector<std::string>& arguments) {
         std::string text;
         if (option == "--help" || option == "-h") {
             o.help = true;
+        } else if (option == "--version") {
+            o.version = true;
         } else if (option == "--trace") {
             o.trace = true;
         } else if (option == "--ops") {
@@ -215,7 +241,7 @@ ParsedOptions parseSnapshotOptions(const std::vector<std::string>& arguments) {
             return parsed;
         }
     }
-    if (!o.help && !o.trace && o.pngFile.empty()) {
+    if (!o.help && !o.version && !o.trace && o.pngFile.empty()) {
         parsed.error = "nothing to do: give --png FILE, --trace or --ops (see --help)";
     }
     return parsed;
@@ -239,10 +265,11 @@ Options:
                 the keys to press, read from FILE (- for standard input)
                 as they are needed, so that a script may be of any length;
                 the same characters as --keys, and line breaks, which are
-                not keys
+                not keys; a byte-order mark at its start is skipped
   --pointer ACTIONS
                 a mouse, finger or pen, at logical coordinates X,Y of the
-                640 x 430 screen (x to the right, y down): "press X,Y",
+                640 x 430 screen (x to the right, y down; decimal numbers,
+                as for --scale): "press X,Y",
                 "move X,Y", "release", "cancel" and "tap X,Y", separated by
                 spaces. A drag of P′, Q′, circle B's outline or its inside
                 hands out the program's own keys, one per step, until the
@@ -256,8 +283,9 @@ Options:
                 FILE appears only once the picture is whole (a run that
                 does not finish leaves nothing behind); FILE must be new
                 or a regular file: a symbolic link to a regular file is
-                replaced by the picture, the file it points to untouched
-  --scale S     device scale of the picture, any number from 1 to 16
+                replaced by the picture, the file it points to untouched;
+                FILE may not be the font nor a --keys-file
+  --scale S     device scale of the picture, any decimal number from 1 to 16
                 (default 1: 640 x 430 pixels; a window of W x H pixels
                 shows scale min(W / 640, H / 430))
   --trace       print one JSON object per line: the start, then one per key,
@@ -266,12 +294,14 @@ Options:
                 demonstration has ended change nothing but still get a line
   --ops         like --trace, and list the screen operations of each step
   -h, --help    show this help
+  --version     show the version
 
 Only --png needs a font: IPAGothic, else any Japanese font; the environment
 variable TWOCIRCLES_FONT names a font file to use instead.
 
 Exit status: 0 on success; 1 when memory runs out; 2 on a bad argument, a
-missing font, or a file or standard output that cannot be read or written.
+missing font, a file or standard output that cannot be read or written,
+or a --png FILE that is the font or a --keys-file.
 
 Examples:
   twocircles-snapshot --png start.png

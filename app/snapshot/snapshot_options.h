@@ -24,6 +24,7 @@ struct SnapshotOptions {
     bool trace = false;
     bool ops = false;
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedOptions {

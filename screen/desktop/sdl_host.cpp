@@ -50,10 +50,41 @@ void SdlHost::presentUnlessCatchingUp() {
     shownAt_ = now;
 }
 
+namespace {
+
+// Whether pointer motion `later` leaves nothing of `earlier` to handle: the
+// same mouse with the same buttons, or the same finger.
+bool supersedes(const SDL_Event& later, const SDL_Event& earlier) {
+    if (later.type != earlier.type) {
+        return false;
+    }
+    if (later.type == SDL_MOUSEMOTION) {
+        return later.motion.which == earlier.motion.which &&
+               later.motion.state == earlier.motion.state;
+    }
+    return later.type == SDL_FINGERMOTION && later.tfinger.touchId == earlier.tfinger.touchId &&
+           later.tfinger.fingerId == earlier.tfinger.fingerId;
+}
+
+}  // namespace
+
 void SdlHost::drainEvents() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        handle(event);
+    // One look at the window system a drain, then what it brought: polling
+    // until SDL's queue is empty would, under a flood of pointer motion, keep
+    // the queue full, and SDL would drop what comes next (a SIGTERM, the
+    // close button, a resize). In a backlog (a full batch) only the last of
+    // a run of motions counts.
+    SDL_PumpEvents();
+    constexpr int kBatch = 256;
+    SDL_Event events[kBatch];
+    int count = 0;
+    while ((count = SDL_PeepEvents(events, kBatch, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) >
+           0) {
+        for (int i = 0; i < count; ++i) {
+            if (count < kBatch || i + 1 == count || !supersedes(events[i + 1], events[i])) {
+                handle(events[i]);
+            }
+        }
     }
 }
 
@@ -102,7 +133,9 @@ void SdlHost::handle(const SDL_Event& event) {
 
 void SdlHost::presentIfStale() {
     bool whole = false;
-    if (resized_) {
+    // A new surface tells of a resize too, whose event SDL may have had no
+    // room for in its queue.
+    if (resized_ || window_.surfaceChanged()) {
         resized_ = false;
         // Should the log have given up, the picture stays at its scale,
         // centred, until the next clearScreen().

@@ -233,19 +233,27 @@ void SdlWindow::presentWhole(const Canvas& canvas, SDL_Surface* surface) {
     for (int y = shown.y; y < shown.y + shown.h; ++y) {
         composeRow(canvas, y, shown.x, shown.x + shown.w, *surface, picture_, palette_);
     }
-    shown_ = surface;
+    surface->userdata = this;
+    shownWidth_ = surface->w;
+    shownHeight_ = surface->h;
     if (SDL_UpdateWindowSurface(window_) != 0) {
         throw std::runtime_error(std::string("cannot show the picture: ") + SDL_GetError());
     }
 }
 
+bool SdlWindow::surfaceChanged() {
+    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    return !surface || surface->userdata != this || surface->w != shownWidth_ ||
+           surface->h != shownHeight_;
+}
+
 void SdlWindow::present(Canvas& canvas, bool whole) {
+    const bool changed = surfaceChanged();
     SDL_Surface* surface = this->surface();
     if (!surface) {
         throw std::runtime_error(std::string("cannot show the picture: ") + SDL_GetError());
     }
-    if (whole || surface != shown_ || picture_.w != canvas.width() ||
-        picture_.h != canvas.height()) {
+    if (whole || changed || picture_.w != canvas.width() || picture_.h != canvas.height()) {
         presentWhole(canvas, surface);
         canvas.forgetChanges();
         return;
@@ -297,7 +305,7 @@ void SdlWindow::present(Canvas& canvas, bool whole) {
 }
 
 void SdlWindow::refresh() {
-    if (shown_ && shown_ == SDL_GetWindowSurface(window_)) {
+    if (!surfaceChanged()) {
         SDL_UpdateWindowSurface(window_);
     }
 }
@@ -306,13 +314,14 @@ bool SdlWindow::logicalPoint(double windowX, double windowY, double& x, double& 
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    if (!shown_ || picture_.w <= 0 || picture_.h <= 0 || windowWidth <= 0 || windowHeight <= 0) {
+    if (shownWidth_ <= 0 || picture_.w <= 0 || picture_.h <= 0 || windowWidth <= 0 ||
+        windowHeight <= 0) {
         return false;  // nothing shown yet
     }
     // Window coordinates to surface pixels (they differ on high-density
     // screens), then from the picture's place to logical units.
-    const double pixelX = windowX * shown_->w / windowWidth;
-    const double pixelY = windowY * shown_->h / windowHeight;
+    const double pixelX = windowX * shownWidth_ / windowWidth;
+    const double pixelY = windowY * shownHeight_ / windowHeight;
     x = (pixelX - picture_.x) * Canvas::kLogicalWidth / picture_.w;
     y = (pixelY - picture_.y) * Canvas::kLogicalHeight / picture_.h;
     return true;

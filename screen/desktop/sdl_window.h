@@ -39,12 +39,18 @@ public:
     // its size in device pixels.
     double scale();
 
+    // Whether the window's surface is other than the one the picture was
+    // last put on, or of another size: SDL makes a new one at every resize,
+    // and frees the old one, even when the resize's event never reaches the
+    // program (SDL's queue was full). True before the first frame.
+    bool surfaceChanged();
     // Shows what changed on the canvas since its changes were last
     // forgotten, then forgets them; the whole picture when `whole` is set,
-    // or when the window's surface is new (a resize). Hands the window
-    // system only the tiles whose pixels differ from what it shows.
+    // or when the window's surface has changed. Hands the window system
+    // only the tiles whose pixels differ from what it shows.
     void present(Canvas& canvas, bool whole);
-    // Hands the window system the picture again, as it is (after an expose).
+    // Hands the window system the picture again, as it is (after an
+    // expose); nothing when the surface has changed, which takes a present.
     void refresh();
     // Full screen on or off. Without a window manager, which alone can put
     // a window on the full screen, the window is moved and sized over the
@@ -63,7 +69,11 @@ private:
     void close();
 
     SDL_Window* window_ = nullptr;
-    SDL_Surface* shown_ = nullptr;  // the surface the picture was last put on
+    // No pointer to the surface is kept from one call to the next: SDL may
+    // free it in any call. The surface the picture was put on carries this
+    // window in its userdata, which a new one has null; and its size.
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
     std::array<std::uint32_t, 16> palette_{};
     SDL_Rect picture_{};           // where the canvas sits on the surface
     std::vector<SDL_Rect> rects_;  // what the last present handed over

@@ -4,6 +4,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cstdlib>
+
 namespace {
 
 // A window manager that has gone leaves its root property naming a window
@@ -32,6 +34,15 @@ Window namedBy(Display* display, Window window, Atom check) {
     return named;
 }
 
+void (*gReportLostDisplay)() = nullptr;
+
+// Xlib's handler of a broken connection may not return. Nothing of the
+// process needs to be undone on the way out: the display is gone.
+int displayLost(Display*) {
+    gReportLostDisplay();
+    std::_Exit(1);
+}
+
 }  // namespace
 
 bool hasWindowManager(SDL_Window* window) {
@@ -53,4 +64,13 @@ bool hasWindowManager(SDL_Window* window) {
     XSync(display, False);
     XSetErrorHandler(previous);
     return found;
+}
+
+void exitWhenDisplayLost(SDL_Window* window, void (*report)()) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        gReportLostDisplay = report;
+        XSetIOErrorHandler(displayLost);
+    }
 }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -59,6 +60,15 @@ unsigned long readFont(FT_Stream stream, unsigned long offset, unsigned char* bu
     return done;
 }
 
+// FreeType's lack of memory is reported as every other one is, not as a
+// font that cannot be read.
+FT_Error outOfMemory(FT_Error error) {
+    if (error == FT_Err_Out_Of_Memory) {
+        throw std::bad_alloc();
+    }
+    return error;
+}
+
 // The descriptor belongs to FontFile.
 void keepFont(FT_Stream) {}
 
@@ -105,11 +115,11 @@ FreeTypeGlyphs::FreeTypeGlyphs(const std::uint8_t* font, std::size_t size, doubl
 }
 
 void FreeTypeGlyphs::openFace(const void* openArgs, double scale, std::u32string_view required) {
-    if (FT_Init_FreeType(&freetype_->library) != 0) {
+    if (outOfMemory(FT_Init_FreeType(&freetype_->library)) != 0) {
         throw FontError("FreeType could not be initialised");
     }
-    if (FT_Open_Face(freetype_->library, static_cast<const FT_Open_Args*>(openArgs), 0,
-                     &freetype_->face) != 0 ||
+    if (outOfMemory(FT_Open_Face(freetype_->library, static_cast<const FT_Open_Args*>(openArgs), 0,
+                                 &freetype_->face)) != 0 ||
         !FT_IS_SCALABLE(freetype_->face)) {
         throw FontError("cannot read the font file " + name_);
     }
@@ -129,7 +139,8 @@ void FreeTypeGlyphs::openFace(const void* openArgs, double scale, std::u32string
 
 void FreeTypeGlyphs::setScale(double scale) {
     const int cellHeight = glyphCellHeight(scale);
-    if (FT_Set_Pixel_Sizes(freetype_->face, 0, static_cast<FT_UInt>(cellHeight)) != 0) {
+    if (outOfMemory(FT_Set_Pixel_Sizes(freetype_->face, 0, static_cast<FT_UInt>(cellHeight))) !=
+        0) {
         throw FontError("the font file " + name_ + " cannot be sized to " +
                         std::to_string(cellHeight) + " pixels");
     }
@@ -158,7 +169,7 @@ GlyphMask FreeTypeGlyphs::render(char32_t character, int columns) const {
     mask.ink.assign(static_cast<std::size_t>(mask.width) * mask.height, 0);
 
     FT_Face face = freetype_->face;
-    if (FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) {
+    if (outOfMemory(FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO)) != 0) {
         return mask;
     }
     const FT_Bitmap& bitmap = face->glyph->bitmap;
