@@ -41,15 +41,15 @@ void Plane::fill(std::uint8_t value) {
         if (holdsOnly(row, width_, value)) {
             continue;
         }
-        std::uint8_t* tiles =
-            changed_.data() + static_cast<std::size_t>(y >> kTileShift) * tileColumns_;
+        std::uint64_t* tiles =
+            writtenAt_.data() + static_cast<std::size_t>(y >> kTileShift) * tileColumns_;
         Columns& columns = changedColumns_[static_cast<std::size_t>(y)];
         for (int tx = 0; tx < tileColumns_; ++tx) {
             const int x0 = tx << kTileShift;
             const int count = std::min(kTile, width_ - x0);
             if (!holdsOnly(row + x0, count, value)) {
                 std::fill(row + x0, row + x0 + count, value);
-                tiles[tx] = 1;
+                tiles[tx] = clock_;
                 columns.first = std::min(columns.first, x0);
                 columns.last = std::max(columns.last, x0 + count - 1);
             }
@@ -58,6 +58,6 @@ void Plane::fill(std::uint8_t value) {
 }
 
 void Plane::forgetChanges() {
-    std::fill(changed_.begin(), changed_.end(), 0);
+    forgotten_ = clock_++;
     std::fill(changedColumns_.begin(), changedColumns_.end(), Columns{width_, -1});
 }
