@@ -61,8 +61,9 @@ public:
           tileColumns_((width + kTile - 1) >> kTileShift),
           pixels_(static_cast<std::size_t>(width) * height),
           writtenAt_(static_cast<std::size_t>(tileColumns_) * ((height + kTile - 1) >> kTileShift),
-                     clock_),
-          changedColumns_(static_cast<std::size_t>(height), Columns{0, width - 1}) {
+                     kMade),
+          changedColumns_(static_cast<std::size_t>(height), Columns{0, width - 1}),
+          filledWith_(fill) {
         if (fill != 0) {
             std::fill(pixels_.begin(), pixels_.end(), fill);
         }
@@ -101,7 +102,8 @@ public:
     // Sets the pixels [x0, x1] of row y; the caller has clipped the span.
     void fillSpan(int y, int x0, int x1, std::uint8_t value);
     // Sets every pixel to `value`. Only the tiles that held another value
-    // are written and count as written: the rest are only read.
+    // are written and count as written; of the rest, those not written since
+    // the last fill with `value` are not even read.
     void fill(std::uint8_t value);
 
     using Pixels = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;
@@ -168,9 +170,15 @@ private:
     int tileColumns_;
     Pixels pixels_;
     Identity identity_;
+    // The moment the plane was made (and filled): every tile was written
+    // then, and counts as changed until the first forgetChanges().
+    static constexpr std::uint64_t kMade = 1;
     // Writes are at clock_; those after forgotten_ count as changes.
-    std::uint64_t clock_ = 1;
-    std::uint64_t forgotten_ = 0;
+    std::uint64_t clock_ = kMade + 1;
+    std::uint64_t forgotten_ = kMade - 1;
     std::vector<std::uint64_t> writtenAt_;  // per tile
     std::vector<Columns> changedColumns_;
+    // The tiles not written after filledAt_ hold filledWith_ throughout.
+    std::uint8_t filledWith_;
+    std::uint64_t filledAt_ = kMade;
 };

@@ -268,3 +268,35 @@ TEST(Canvas, CirclesDrawnAgainGiveThePicturesOfDrawingThemWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fill reads only the tiles written since the last fill with the same
+// value: a pixel changed behind the plane's back (not marked) shows whether
+// its tile was read.
+TEST(Plane, FillReadsOnlyTheTilesWrittenSinceTheLastFillWithItsValue) {
+    struct Case {
+        const char* what;
+        bool markedWrite;            // a marked write in the tampered tile
+        std::uint8_t first, second;  // the fills before and after
+        bool tamperSurvives;
+    };
+    for (const Case& c : {
+             Case{"nothing written since", false, 0, 0, true},
+             Case{"a write in its tile", true, 0, 0, false},
+             Case{"another value", false, 0, 7, false},
+         }) {
+        Plane plane(200, 100, 0);
+        plane.fill(c.first);
+        if (c.markedWrite) {
+            plane.set(70, 40, 5);
+        }
+        plane.row(41)[71] = 3;  // tile (2, 1), not marked
+        plane.fill(c.second);
+        EXPECT_EQ(plane.at(71, 41) == 3, c.tamperSurvives) << c.what;
+        EXPECT_EQ(plane.at(70, 40), c.second) << c.what;
+        EXPECT_EQ(plane.at(150, 90), c.second) << c.what;
+    }
+}
+
+}  // namespace
