@@ -228,40 +228,46 @@ void drawCircle(Plane& plane, double cx, double cy, double radius, int thickness
     const double twiceCentreY = 2 * centreY;
     const bool mirrored = twiceCentreY == std::floor(twiceCentreY) && std::abs(centreY) < 0x1p50;
     const long long lastColumn = plane.width() - 1;
-    // Drawn again: which rows of tiles hold a tile that the ring crosses
-    // written since, and so may want some of its spans. In a band of rows
-    // the ring's left part lies between the outer edge where it reaches
-    // furthest and the inner edge where that reaches least (a pixel of
-    // margin each way); its right part likewise.
-    std::vector<bool> bandWritten;
-    if (drawn && firstRow <= lastRow) {
-        const int firstBand = static_cast<int>(firstRow) >> Plane::kTileShift;
-        const int lastBand = static_cast<int>(lastRow) >> Plane::kTileShift;
-        bandWritten.assign(static_cast<std::size_t>(lastBand) + 1, false);
+    // Drawn again: whether a band of rows (a row of tiles) holds a tile that
+    // the ring crosses written since, and so may want some of its spans. In
+    // a band the ring's left part lies between the outer edge where it
+    // reaches furthest and the inner edge where that reaches least (a pixel
+    // of margin each way); its right part likewise. The rows come in order,
+    // their mirrors in reverse: each keeps its band's answer.
+    const auto bandWritten = [&](int band) {
+        const double top = std::max<double>(band << Plane::kTileShift, firstRow);
+        const double bottom = std::min<double>(((band + 1) << Plane::kTileShift) - 1, lastRow);
+        const double dyTop = top + 0.5 - centreY;
+        const double dyBottom = bottom + 0.5 - centreY;
+        const double nearest =
+            dyTop <= 0 && dyBottom >= 0 ? 0 : std::min(std::abs(dyTop), std::abs(dyBottom));
+        const double furthest = std::max(std::abs(dyTop), std::abs(dyBottom));
+        const double out = std::sqrt(std::max(0.0, outer * outer - nearest * nearest));
+        const double in =
+            inner > 0 ? std::sqrt(std::max(0.0, inner * inner - furthest * furthest)) : 0.0;
         const auto tileOf = [&](double x) {
             return static_cast<int>(std::clamp<long long>(floorOf(x), 0, lastColumn)) >>
                    Plane::kTileShift;
         };
-        for (int band = firstBand; band <= lastBand; ++band) {
-            const double top = std::max<double>(band << Plane::kTileShift, firstRow);
-            const double bottom = std::min<double>(((band + 1) << Plane::kTileShift) - 1, lastRow);
-            const double dyTop = top + 0.5 - centreY;
-            const double dyBottom = bottom + 0.5 - centreY;
-            const double nearest =
-                dyTop <= 0 && dyBottom >= 0 ? 0 : std::min(std::abs(dyTop), std::abs(dyBottom));
-            const double furthest = std::max(std::abs(dyTop), std::abs(dyBottom));
-            const double out = std::sqrt(std::max(0.0, outer * outer - nearest * nearest));
-            const double in =
-                inner > 0 ? std::sqrt(std::max(0.0, inner * inner - furthest * furthest)) : 0.0;
-            bandWritten[static_cast<std::size_t>(band)] =
-                plane.writtenSince(*drawn, tileOf(centreX - 1.5 - out), tileOf(centreX + 0.5 - in),
-                                   band) ||
-                plane.writtenSince(*drawn, tileOf(centreX - 1.5 + in), tileOf(centreX + 0.5 + out),
-                                   band);
+        return plane.writtenSince(*drawn, tileOf(centreX - 1.5 - out), tileOf(centreX + 0.5 - in),
+                                  band) ||
+               plane.writtenSince(*drawn, tileOf(centreX - 1.5 + in), tileOf(centreX + 0.5 + out),
+                                  band);
+    };
+    struct Band {
+        int band = -1;
+        bool written = false;
+    };
+    Band rowBand, mirrorBand;
+    const auto wants = [&](double row, Band& known) {
+        if (!drawn) {
+            return true;
         }
-    }
-    const auto wants = [&](double row) {
-        return !drawn || bandWritten[static_cast<std::size_t>(row) >> Plane::kTileShift];
+        const int band = static_cast<int>(row) >> Plane::kTileShift;
+        if (band != known.band) {
+            known = {band, bandWritten(band)};
+        }
+        return known.written;
     };
     const auto draw = [&](int row, int from, int to) {
         if (!drawn || plane.writtenSince(*drawn, from >> Plane::kTileShift, to >> Plane::kTileShift,
@@ -275,8 +281,8 @@ void drawCircle(Plane& plane, double cx, double cy, double radius, int thickness
         if (mirrorDrawn && mirror < row) {
             continue;
         }
-        const bool rowWanted = wants(row);
-        const bool mirrorWanted = mirrorDrawn && mirror != row && wants(mirror);
+        const bool rowWanted = wants(row, rowBand);
+        const bool mirrorWanted = mirrorDrawn && mirror != row && wants(mirror, mirrorBand);
         if (!rowWanted && !mirrorWanted) {
             continue;
         }

@@ -26,5 +26,6 @@ ctest --test-dir build-web --output-on-failure --parallel "$jobs"
 node tests/web/e2e.mjs --page build-web/twocircles.html --snapshot build/app/snapshot/twocircles-snapshot \
     --out build-web/e2e
 # What a reader waits for (key to paint, a flick's lag, the first frame) at
-# three sizes with the main thread slowed down, against baseline pages.
-node tests/web/timing.mjs --page build-web/twocircles.html
+# three sizes with the main thread slowed down, against baseline pages:
+# medians of 3 here, about two minutes (docs/performance.md takes 5).
+node tests/web/timing.mjs --page build-web/twocircles.html --rounds 3
