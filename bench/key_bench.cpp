@@ -52,6 +52,12 @@ void BM_KeyCircles(benchmark::State& state, double scale) {
     pressRepeatedly(state, scale, {'4', '6'});
 }
 
+// A start over after a start over: the clear, the instructions printed, the
+// figure drawn.
+void BM_KeyStartOver(benchmark::State& state, double scale) {
+    pressRepeatedly(state, scale, {'9'});
+}
+
 using Point = std::pair<double, double>;
 
 // A drag, one step per iteration: the pointer is pressed at `grab` on the
@@ -139,6 +145,9 @@ BENCHMARK_CAPTURE(BM_KeyArrow, s3, 3.0);
 BENCHMARK_CAPTURE(BM_KeyCircles, s1, 1.0);
 BENCHMARK_CAPTURE(BM_KeyCircles, s2, 2.0);
 BENCHMARK_CAPTURE(BM_KeyCircles, s3, 3.0);
+BENCHMARK_CAPTURE(BM_KeyStartOver, s1, 1.0);
+BENCHMARK_CAPTURE(BM_KeyStartOver, s2, 2.0);
+BENCHMARK_CAPTURE(BM_KeyStartOver, s3, 3.0);
 BENCHMARK_CAPTURE(BM_DragArrow, s1, 1.0);
 BENCHMARK_CAPTURE(BM_DragArrow, s2, 2.0);
 BENCHMARK_CAPTURE(BM_DragCircles, s1, 1.0);

@@ -102,8 +102,27 @@ void CanvasScreen::fillBox(float x1, float y1, float x2, float y2, int colour) {
 }
 
 void CanvasScreen::circle(float cx, float cy, float radius, int colour) {
-    rasteriser::circle(canvas_.graphics(), deviceX(cx), deviceY(cy), double{radius} * scaleX_,
-                       canvas_.thickness(), paletteIndex(colour));
+    Plane& plane = canvas_.graphics();
+    const DrawnCircle drawing{deviceX(cx),         deviceY(cy),          double{radius} * scaleX_,
+                              canvas_.thickness(), paletteIndex(colour), {}};
+    const auto samePlace = [&](const DrawnCircle& c) {
+        return c.cx == drawing.cx && c.cy == drawing.cy && c.radius == drawing.radius &&
+               c.thickness == drawing.thickness;
+    };
+    auto kept = std::find_if(circles_.begin(), circles_.end(), samePlace);
+    if (kept != circles_.end() && kept->colour == drawing.colour) {
+        rasteriser::circleAgain(plane, drawing.cx, drawing.cy, drawing.radius, drawing.thickness,
+                                drawing.colour, kept->at);
+    } else {
+        rasteriser::circle(plane, drawing.cx, drawing.cy, drawing.radius, drawing.thickness,
+                           drawing.colour);
+    }
+    if (kept == circles_.end()) {
+        kept = circles_.begin() + static_cast<std::ptrdiff_t>(nextCircle_);
+        nextCircle_ = (nextCircle_ + 1) % circles_.size();
+    }
+    *kept = drawing;
+    kept->at = plane.stamp();
     changed_ = true;
 }
 

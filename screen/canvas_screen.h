@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,6 +38,15 @@ protected:
     GlyphSource& glyphs() { return glyphs_; }
 
 private:
+    // A circle as drawn on the graphics plane, and when: drawn again with
+    // the same values, only the tiles written since need it.
+    struct DrawnCircle {
+        double cx, cy, radius;
+        int thickness;
+        std::uint8_t colour;
+        Plane::Stamp at;
+    };
+
     double deviceX(double x) const { return (x - windowX_) * scaleX_; }
     double deviceY(double y) const { return (y - windowY_) * scaleY_; }
 
@@ -50,4 +61,8 @@ private:
     int column_ = 0;
     int row_ = 0;
     bool changed_ = true;
+    // The circles drawn last (the figure has two), each at its place, the
+    // oldest replaced first.
+    std::array<DrawnCircle, 4> circles_{};
+    std::size_t nextCircle_ = 0;
 };

@@ -33,31 +33,38 @@ void Plane::fillSpan(int y, int x0, int x1, std::uint8_t value) {
 
 void Plane::fill(std::uint8_t value) {
     // Only the tiles that held something else are written and marked, so
-    // that a clear of a screen that was mostly background already shows the
-    // host only where the picture was. Most rows hold `value` throughout: one
-    // test of the whole row passes them; the others go tile by tile.
-    for (int y = 0; y < height_; ++y) {
-        std::uint8_t* row = pixels_.data() + index(0, y);
-        if (holdsOnly(row, width_, value)) {
-            continue;
-        }
-        std::uint8_t* tiles =
-            changed_.data() + static_cast<std::size_t>(y >> kTileShift) * tileColumns_;
-        Columns& columns = changedColumns_[static_cast<std::size_t>(y)];
+    // that a clear of a screen that was mostly background shows the host
+    // only where the picture was; and only those written since the last
+    // fill with the same value can hold something else.
+    const bool sameFill = value == filledWith_;
+    const int tileRows = (height_ + kTile - 1) >> kTileShift;
+    for (int ty = 0; ty < tileRows; ++ty) {
+        std::uint64_t* tiles = writtenAt_.data() + static_cast<std::size_t>(ty) * tileColumns_;
+        const int y0 = ty << kTileShift;
+        const int y1 = std::min(y0 + kTile, height_);
         for (int tx = 0; tx < tileColumns_; ++tx) {
+            if (sameFill && tiles[tx] <= filledAt_) {
+                continue;
+            }
             const int x0 = tx << kTileShift;
             const int count = std::min(kTile, width_ - x0);
-            if (!holdsOnly(row + x0, count, value)) {
-                std::fill(row + x0, row + x0 + count, value);
-                tiles[tx] = 1;
-                columns.first = std::min(columns.first, x0);
-                columns.last = std::max(columns.last, x0 + count - 1);
+            for (int y = y0; y < y1; ++y) {
+                std::uint8_t* row = pixels_.data() + index(x0, y);
+                if (!holdsOnly(row, count, value)) {
+                    std::fill(row, row + count, value);
+                    tiles[tx] = clock_;
+                    Columns& columns = changedColumns_[static_cast<std::size_t>(y)];
+                    columns.first = std::min(columns.first, x0);
+                    columns.last = std::max(columns.last, x0 + count - 1);
+                }
             }
         }
     }
+    filledWith_ = value;
+    filledAt_ = clock_++;
 }
 
 void Plane::forgetChanges() {
-    std::fill(changed_.begin(), changed_.end(), 0);
+    forgotten_ = clock_++;
     std::fill(changedColumns_.begin(), changedColumns_.end(), Columns{width_, -1});
 }

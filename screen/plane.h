@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -38,19 +39,31 @@ struct ZeroedAllocator {
 // since forgetChanges(), so that a host can show again only what may have
 // changed: the tiles say what to hand to the window system, the columns
 // what to compose, far less than whole tiles when a thin line crosses them.
+//
+// Each tile keeps when it was last written, on a clock of the plane's that
+// forgetChanges() and stamp() advance, so that a drawing can learn which
+// tiles nothing has written since a moment (writtenSince): what it drew
+// there is still there.
 class Plane {
 public:
     static constexpr int kTileShift = 5;
     static constexpr int kTile = 1 << kTileShift;
+
+    // A moment of one plane's clock.
+    struct Stamp {
+        std::uint64_t plane = 0;  // no plane's
+        std::uint64_t clock = 0;
+    };
 
     Plane(int width, int height, std::uint8_t fill)
         : width_(width),
           height_(height),
           tileColumns_((width + kTile - 1) >> kTileShift),
           pixels_(static_cast<std::size_t>(width) * height),
-          changed_(static_cast<std::size_t>(tileColumns_) * ((height + kTile - 1) >> kTileShift),
-                   1),
-          changedColumns_(static_cast<std::size_t>(height), Columns{0, width - 1}) {
+          writtenAt_(static_cast<std::size_t>(tileColumns_) * ((height + kTile - 1) >> kTileShift),
+                     kMade),
+          changedColumns_(static_cast<std::size_t>(height), Columns{0, width - 1}),
+          filledWith_(fill) {
         if (fill != 0) {
             std::fill(pixels_.begin(), pixels_.end(), fill);
         }
@@ -79,9 +92,9 @@ public:
             columns.last = std::max(columns.last, right);
         }
         for (int ty = top >> kTileShift; ty <= bottom >> kTileShift; ++ty) {
-            std::uint8_t* tiles = changed_.data() + static_cast<std::size_t>(ty) * tileColumns_;
+            std::uint64_t* tiles = writtenAt_.data() + static_cast<std::size_t>(ty) * tileColumns_;
             for (int tx = left >> kTileShift; tx <= right >> kTileShift; ++tx) {
-                tiles[tx] = 1;
+                tiles[tx] = clock_;
             }
         }
     }
@@ -89,7 +102,8 @@ public:
     // Sets the pixels [x0, x1] of row y; the caller has clipped the span.
     void fillSpan(int y, int x0, int x1, std::uint8_t value);
     // Sets every pixel to `value`. Only the tiles that held another value
-    // are written and count as written: the rest are only read.
+    // are written and count as written; of the rest, those not written since
+    // the last fill with `value` are not even read.
     void fill(std::uint8_t value);
 
     using Pixels = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;
@@ -98,7 +112,7 @@ public:
     // Whether tile (tx, ty) was written since forgetChanges(); every tile
     // counts as written at first.
     bool tileChanged(int tx, int ty) const {
-        return changed_[static_cast<std::size_t>(ty) * tileColumns_ + tx] != 0;
+        return writtenAt_[static_cast<std::size_t>(ty) * tileColumns_ + tx] > forgotten_;
     }
     // The columns [first, last] of row y written since forgetChanges(),
     // first > last when none; every column counts as written at first.
@@ -109,6 +123,25 @@ public:
     Columns changedColumns(int y) const { return changedColumns_[static_cast<std::size_t>(y)]; }
     void forgetChanges();
 
+    // Now on the plane's clock: what was written so far was written at or
+    // before it, whatever is written later after it.
+    Stamp stamp() { return {identity_.value, clock_++}; }
+    // Whether any of the tiles tx0 to tx1 (inclusive, on the plane) of tile
+    // row ty was written after `since`; always, for a stamp of another plane.
+    bool writtenSince(const Stamp& since, int tx0, int tx1, int ty) const {
+        if (since.plane != identity_.value) {
+            return true;
+        }
+        const std::uint64_t* tiles =
+            writtenAt_.data() + static_cast<std::size_t>(ty) * tileColumns_;
+        for (int tx = tx0; tx <= tx1; ++tx) {
+            if (tiles[tx] > since.clock) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     friend bool operator==(const Plane& a, const Plane& b) {
         return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
     }
@@ -116,10 +149,36 @@ public:
 private:
     std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
 
+    // Tells planes apart for their stamps: every plane made, or copied, is
+    // another, as is one assigned to.
+    struct Identity {
+        std::uint64_t value = next();
+        Identity() = default;
+        Identity(const Identity&) {}
+        Identity& operator=(const Identity&) {
+            value = next();
+            return *this;
+        }
+        static std::uint64_t next() {
+            static std::atomic<std::uint64_t> counter{1};
+            return counter.fetch_add(1, std::memory_order_relaxed);
+        }
+    };
+
     int width_;
     int height_;
     int tileColumns_;
     Pixels pixels_;
-    std::vector<std::uint8_t> changed_;
+    Identity identity_;
+    // The moment the plane was made (and filled): every tile was written
+    // then, and counts as changed until the first forgetChanges().
+    static constexpr std::uint64_t kMade = 1;
+    // Writes are at clock_; those after forgotten_ count as changes.
+    std::uint64_t clock_ = kMade + 1;
+    std::uint64_t forgotten_ = kMade - 1;
+    std::vector<std::uint64_t> writtenAt_;  // per tile
     std::vector<Columns> changedColumns_;
+    // The tiles not written after filledAt_ hold filledWith_ throughout.
+    std::uint8_t filledWith_;
+    std::uint64_t filledAt_ = kMade;
 };

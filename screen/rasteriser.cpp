@@ -205,7 +205,11 @@ void line(Plane& plane, double x0, double y0, double x1, double y1, int thicknes
     }
 }
 
-void circle(Plane& plane, double cx, double cy, double radius, int thickness, std::uint8_t colour) {
+namespace {
+
+// circle(), or with `drawn` circleAgain().
+void drawCircle(Plane& plane, double cx, double cy, double radius, int thickness,
+                std::uint8_t colour, const Plane::Stamp* drawn) {
     if (!usable(cx) || !usable(cy) || !usable(radius) || radius < 0.0 || thickness < 1) {
         return;
     }
@@ -224,10 +228,62 @@ void circle(Plane& plane, double cx, double cy, double radius, int thickness, st
     const double twiceCentreY = 2 * centreY;
     const bool mirrored = twiceCentreY == std::floor(twiceCentreY) && std::abs(centreY) < 0x1p50;
     const long long lastColumn = plane.width() - 1;
+    // Drawn again: whether a band of rows (a row of tiles) holds a tile that
+    // the ring crosses written since, and so may want some of its spans. In
+    // a band the ring's left part lies between the outer edge where it
+    // reaches furthest and the inner edge where that reaches least (a pixel
+    // of margin each way); its right part likewise. The rows come in order,
+    // their mirrors in reverse: each keeps its band's answer.
+    const auto bandWritten = [&](int band) {
+        const double top = std::max<double>(band << Plane::kTileShift, firstRow);
+        const double bottom = std::min<double>(((band + 1) << Plane::kTileShift) - 1, lastRow);
+        const double dyTop = top + 0.5 - centreY;
+        const double dyBottom = bottom + 0.5 - centreY;
+        const double nearest =
+            dyTop <= 0 && dyBottom >= 0 ? 0 : std::min(std::abs(dyTop), std::abs(dyBottom));
+        const double furthest = std::max(std::abs(dyTop), std::abs(dyBottom));
+        const double out = std::sqrt(std::max(0.0, outer * outer - nearest * nearest));
+        const double in =
+            inner > 0 ? std::sqrt(std::max(0.0, inner * inner - furthest * furthest)) : 0.0;
+        const auto tileOf = [&](double x) {
+            return static_cast<int>(std::clamp<long long>(floorOf(x), 0, lastColumn)) >>
+                   Plane::kTileShift;
+        };
+        return plane.writtenSince(*drawn, tileOf(centreX - 1.5 - out), tileOf(centreX + 0.5 - in),
+                                  band) ||
+               plane.writtenSince(*drawn, tileOf(centreX - 1.5 + in), tileOf(centreX + 0.5 + out),
+                                  band);
+    };
+    struct Band {
+        int band = -1;
+        bool written = false;
+    };
+    Band rowBand, mirrorBand;
+    const auto wants = [&](double row, Band& known) {
+        if (!drawn) {
+            return true;
+        }
+        const int band = static_cast<int>(row) >> Plane::kTileShift;
+        if (band != known.band) {
+            known = {band, bandWritten(band)};
+        }
+        return known.written;
+    };
+    const auto draw = [&](int row, int from, int to) {
+        if (!drawn || plane.writtenSince(*drawn, from >> Plane::kTileShift, to >> Plane::kTileShift,
+                                         row >> Plane::kTileShift)) {
+            setSpan(plane, row, from, to, colour);
+        }
+    };
     for (double row = firstRow; row <= lastRow; ++row) {
         const double mirror = twiceCentreY - 1 - row;
         const bool mirrorDrawn = mirrored && mirror >= firstRow && mirror <= lastRow;
         if (mirrorDrawn && mirror < row) {
+            continue;
+        }
+        const bool rowWanted = wants(row, rowBand);
+        const bool mirrorWanted = mirrorDrawn && mirror != row && wants(mirror, mirrorBand);
+        if (!rowWanted && !mirrorWanted) {
             continue;
         }
         const double dy = row + 0.5 - centreY;
@@ -246,15 +302,26 @@ void circle(Plane& plane, double cx, double cy, double radius, int thickness, st
             const long long from = std::max<long long>(span[0], 0);
             const long long to = std::min(span[1], lastColumn);
             if (from <= to) {
-                setSpan(plane, static_cast<int>(row), static_cast<int>(from), static_cast<int>(to),
-                        colour);
-                if (mirrorDrawn && mirror != row) {
-                    setSpan(plane, static_cast<int>(mirror), static_cast<int>(from),
-                            static_cast<int>(to), colour);
+                if (rowWanted) {
+                    draw(static_cast<int>(row), static_cast<int>(from), static_cast<int>(to));
+                }
+                if (mirrorWanted) {
+                    draw(static_cast<int>(mirror), static_cast<int>(from), static_cast<int>(to));
                 }
             }
         }
     }
+}
+
+}  // namespace
+
+void circle(Plane& plane, double cx, double cy, double radius, int thickness, std::uint8_t colour) {
+    drawCircle(plane, cx, cy, radius, thickness, colour, nullptr);
+}
+
+void circleAgain(Plane& plane, double cx, double cy, double radius, int thickness,
+                 std::uint8_t colour, const Plane::Stamp& drawn) {
+    drawCircle(plane, cx, cy, radius, thickness, colour, &drawn);
 }
 
 void box(Plane& plane, double x0, double y0, double x1, double y1, std::uint8_t colour) {

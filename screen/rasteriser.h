@@ -17,6 +17,11 @@ void line(Plane& plane, double x0, double y0, double x1, double y1, int thicknes
 // An outline `thickness` pixels wide around the circle through the centres
 // of the pen squares at distance `radius` from (cx, cy).
 void circle(Plane& plane, double cx, double cy, double radius, int thickness, std::uint8_t colour);
+// The same circle, drawn with these very values at `drawn` already: only
+// the tiles written since then can want its pixels again, so only its spans
+// that reach such a tile are drawn. The pixels are those circle() leaves.
+void circleAgain(Plane& plane, double cx, double cy, double radius, int thickness,
+                 std::uint8_t colour, const Plane::Stamp& drawn);
 
 // Fills the pixels from (x0, y0) to (x1, y1), both inclusive, in any order.
 void box(Plane& plane, double x0, double y0, double x1, double y1, std::uint8_t colour);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "demo_run.h"
 #include "demonstration.h"
@@ -206,6 +209,93 @@ TEST(Canvas, WrittenTilesAndColumnsHoldEveryChangedPixel) {
         // tiles that held the picture are written.
         EXPECT_GT(startOverTiles, 0);
         EXPECT_LT(startOverTiles, tiles / 2) << "scale " << scale;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A circle drawn again where it was draws only in the tiles written since;
+// the pictures must be those of drawing every circle whole. The run that
+// draws whole gets a plane that is another after every key (a copy), so
+// that no circle of it counts as drawn before. (The pictures are compared
+// by a hash of their pixels, which keeps a hundred of them small.)
+TEST(Canvas, CirclesDrawnAgainGiveThePicturesOfDrawingThemWhole) {
+    // Arrows both ways, P' round past the chord ends, the circles moved and
+    // resized, the lines and the hint, a start over.
+    const std::string keys = repeated(kRight, 40) + repeated(kUp, 9) + "2468" +
+                             repeated(kLeft, 12) + "6666" + repeated(kDown, 5) + "53" + "1x" +
+                             "44" + repeated(kRight, 8) + "9" + repeated(kLeft, 3);
+    for (const double scale : {1.0, 2.0, 2.2604651162790699}) {
+        struct Run {
+            explicit Run(double scale) : canvas(scale), glyphs(scale), screen(canvas, glyphs) {}
+            Canvas canvas;
+            MarkerGlyphs glyphs;
+            ScriptedScreen screen;
+            std::vector<std::size_t> pictures;
+        };
+        Run again(scale), whole(scale);
+        for (Run* run : {&again, &whole}) {
+            run->screen.pressKeys({});
+            std::size_t next = 0;
+            const auto sequence = keysOf(keys);
+            run->screen.onIdle([&, run] {
+                const auto hashOf = [](const Plane& plane) {
+                    return std::hash<std::string_view>{}(
+                        std::string_view(reinterpret_cast<const char*>(plane.pixels().data()),
+                                         plane.pixels().size()));
+                };
+                run->pictures.push_back(hashOf(run->canvas.graphics()) * 31 +
+                                        hashOf(run->canvas.text()));
+                if (run == &whole) {
+                    const Plane fresh = run->canvas.graphics();
+                    run->canvas.graphics() = fresh;
+                }
+                if (next < sequence.size()) {
+                    run->screen.pressKeys({sequence[next++]});
+                }
+            });
+            Demonstration(run->screen).run();
+        }
+        ASSERT_EQ(again.pictures.size(), keys.size() + 1) << "scale " << scale;
+        ASSERT_EQ(whole.pictures.size(), again.pictures.size()) << "scale " << scale;
+        for (std::size_t i = 0; i < again.pictures.size(); ++i) {
+            EXPECT_EQ(again.pictures[i], whole.pictures[i])
+                << "scale " << scale << ", after key " << i;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A fill reads only the tiles written since the last fill with the same
+// value: a pixel changed behind the plane's back (not marked) shows whether
+// its tile was read.
+TEST(Plane, FillReadsOnlyTheTilesWrittenSinceTheLastFillWithItsValue) {
+    struct Case {
+        const char* what;
+        bool markedWrite;            // a marked write in the tampered tile
+        std::uint8_t first, second;  // the fills before and after
+        bool tamperSurvives;
+    };
+    for (const Case& c : {
+             Case{"nothing written since", false, 0, 0, true},
+             Case{"a write in its tile", true, 0, 0, false},
+             Case{"another value", false, 0, 7, false},
+         }) {
+        Plane plane(200, 100, 0);
+        plane.fill(c.first);
+        if (c.markedWrite) {
+            plane.set(70, 40, 5);
+        }
+        plane.row(41)[71] = 3;  // tile (2, 1), not marked
+        plane.fill(c.second);
+        EXPECT_EQ(plane.at(71, 41) == 3, c.tamperSurvives) << c.what;
+        EXPECT_EQ(plane.at(70, 40), c.second) << c.what;
+        EXPECT_EQ(plane.at(150, 90), c.second) << c.what;
     }
 }
 

@@ -202,3 +202,52 @@ TEST(Circle, OutlineIsClosedAndRound) {
 }
 
 }  // namespace
+
+namespace {
+
+// A circle drawn again leaves only the tiles written since it was drawn as
+// they are: a pixel of its ring changed behind the plane's back shows
+// whether it was drawn there again.
+TEST(Circle, DrawnAgainOnlyWhereWrittenSince) {
+    constexpr double kX = 300, kY = 200, kRadius = 150;
+    constexpr int kThickness = 2;
+    constexpr std::uint8_t kColour = 15;
+    // (150, 200) lies on the ring's left, (450, 200) on its right.
+    const auto tamper = [](Plane& plane, int x, int y) { plane.row(y)[x] = 3; };
+    struct Case {
+        const char* what;
+        bool lineOverLeft;  // a line in colour 0 crosses the left of the ring
+        bool otherPlane;    // drawn again on a copy of the plane
+        bool leftRestored, rightRestored;
+    };
+    for (const Case& c : {
+             Case{"nothing written since", false, false, false, false},
+             Case{"a line over the left", true, false, true, false},
+             Case{"another plane", false, true, true, true},
+         }) {
+        Plane drawnOn(640, 430, 0);
+        rasteriser::circle(drawnOn, kX, kY, kRadius, kThickness, kColour);
+        const Plane::Stamp drawn = drawnOn.stamp();
+        Plane copy = drawnOn;
+        Plane& plane = c.otherPlane ? copy : drawnOn;
+        if (c.lineOverLeft) {
+            rasteriser::line(plane, 140, 190, 170, 215, kThickness, 0);
+        }
+        tamper(plane, 151, 200);
+        tamper(plane, 450, 200);
+        Plane whole = plane;
+        rasteriser::circle(whole, kX, kY, kRadius, kThickness, kColour);
+        rasteriser::circleAgain(plane, kX, kY, kRadius, kThickness, kColour, drawn);
+        EXPECT_EQ(plane.at(151, 200) == kColour, c.leftRestored) << c.what;
+        EXPECT_EQ(plane.at(450, 200) == kColour, c.rightRestored) << c.what;
+        // Apart from the pixels changed behind its back, the picture is the
+        // whole circle's.
+        tamper(whole, 151, 200);
+        tamper(whole, 450, 200);
+        tamper(plane, 151, 200);
+        tamper(plane, 450, 200);
+        EXPECT_TRUE(plane == whole) << c.what;
+    }
+}
+
+}  // namespace

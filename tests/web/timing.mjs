@@ -15,8 +15,10 @@
 //   node tests/web/timing.mjs --page build-web/twocircles.html [--also OTHER.html]
 //        [--rounds N] [--quick] [--throttle N] [--verbose]
 // --also measures another build of the page in the same run (before and
-// after a change); --quick measures x1 and x6 at the tablet's size only,
-// --throttle only the one rate; --verbose prints each flick's lag and puts.
+// after a change); --rounds the rounds a figure is the median of (5; the
+// test command takes 3, which keeps the whole grid near two minutes);
+// --quick measures x1 and x6 at the tablet's size only, --throttle only the
+// one rate; --verbose prints each flick's lag and puts, by page.
 import { spawn } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -203,7 +205,7 @@ async function keyToPaint(opened, keys) {
 // P' from its start (logical 492, 143 on its circle round 400, 220 of
 // radius 120) half round, in 18 moves over 300 ms; the lag from the last
 // move to the paint of the figure's last step.
-async function flick(opened) {
+async function flick(opened, name) {
     const { tab, cdp } = opened;
     const program = await isProgram(tab);
     if (program) await programIdle(tab);
@@ -237,7 +239,7 @@ async function flick(opened) {
         last = s[0];
     }
     const lag = await tab.evaluate(() => window.__timing.paint - window.__timing.move);
-    if (options.verbose) console.log(`flick: ${lag.toFixed(1)} ms, ${await tab.evaluate(() => window.__timing.puts) - puts} puts`);
+    if (options.verbose) console.log(`flick, ${name}: ${lag.toFixed(1)} ms, ${await tab.evaluate(() => window.__timing.puts) - puts} puts`);
     await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
     if (program) {
         await tab.keyboard.press("Digit9");  // back to the start
@@ -275,6 +277,7 @@ const keySets = [
     ["9", ["ArrowRight", "Digit9"]],
 ];
 let browser;
+const started = Date.now();
 try {
     browser = await chromium.launch({ executablePath: findOnPath("chromium"), headless: true,
                                       args: ["--disable-gpu", "--no-first-run", "--disable-background-networking",
@@ -307,8 +310,10 @@ try {
                     }
                     times.baseline[name].push(...await keyToPaint(keyBase, keys));
                 }
-                for (let i = 0; i < subjects.length; ++i) times[subjects[i].name].flick.push(await flick(opened[i]));
-                times.baseline.flick.push(await flick(followBase));
+                for (let i = 0; i < subjects.length; ++i) {
+                    times[subjects[i].name].flick.push(await flick(opened[i], subjects[i].name));
+                }
+                times.baseline.flick.push(await flick(followBase, "baseline"));
             }
             for (const o of [...opened, keyBase, followBase]) await o.context.close();
             for (const s of subjects) {
@@ -325,4 +330,5 @@ try {
     if (browser) await browser.close();
     server.kill();
 }
+console.log(`measured in ${((Date.now() - started) / 1000).toFixed(0)} s`);
 process.exit(failed ? 1 : 0);
