@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -39,4 +40,37 @@ void Canvas::composeRgb(std::vector<std::uint32_t>& out) const {
         const Rgb c = kPalette[(front[i] == kTransparent ? back[i] : front[i]) & 0x0F];
         out[i] = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
     }
+}
+
+bool Canvas::composeSpan(int y, int x0, int x1, const Words& words, std::uint32_t* row) const {
+    const std::size_t at = static_cast<std::size_t>(y) * width();
+    const std::uint8_t* back = graphics_.pixels().data() + at;
+    const std::uint8_t* front = text_.pixels().data() + at;
+    const std::uint64_t noText = 0x0101010101010101ull * kTransparent;
+    const std::uint32_t background = words[0];
+    std::uint32_t differ = 0;
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+        std::uint64_t f, b;
+        std::memcpy(&f, front + x, 8);
+        std::memcpy(&b, back + x, 8);
+        if (f == noText && b == 0) {
+            for (int k = x; k < x + 8; ++k) {
+                differ |= row[k] ^ background;
+                row[k] = background;
+            }
+        } else {
+            for (int k = x; k < x + 8; ++k) {
+                const std::uint32_t word = words[front[k] == kTransparent ? back[k] : front[k]];
+                differ |= row[k] ^ word;
+                row[k] = word;
+            }
+        }
+    }
+    for (; x < x1; ++x) {
+        const std::uint32_t word = words[front[x] == kTransparent ? back[x] : front[x]];
+        differ |= row[x] ^ word;
+        row[x] = word;
+    }
+    return differ != 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,15 @@ public:
     std::uint8_t shownAt(int x, int y) const;
     // The shown picture as packed 0xRRGGBB words, row by row.
     void composeRgb(std::vector<std::uint32_t>& out) const;
+
+    // A host's pixel word for every index a plane pixel may hold (indices
+    // wrap around the palette, as composeRgb has them).
+    using Words = std::array<std::uint32_t, 256>;
+    // Composes the shown pixels [x0, x1) of row y as `words` into `row`
+    // (row[x] for column x) over what it held; returns whether any word
+    // changed. Most of a row is background with no text over it: eight
+    // pixels at a time there.
+    bool composeSpan(int y, int x0, int x1, const Words& words, std::uint32_t* row) const;
 
 private:
     double scale_;

@@ -69,52 +69,16 @@ SDL_Rect placed(int width, int height, const SDL_Surface& surface) {
     return {(surface.w - width) / 2, (surface.h - height) / 2, width, height};
 }
 
-// The shown colour of canvas pixel i: text over graphics.
-inline std::uint32_t shownWord(const std::uint8_t* back, const std::uint8_t* front, int i,
-                               const std::array<std::uint32_t, 16>& palette) {
-    return palette[(front[i] == Canvas::kTransparent ? back[i] : front[i]) & 0x0F];
-}
-
 // Composes the canvas pixels [x0, x1) of row y into the surface at
 // `picture`; the caller has clipped them to the surface. Returns whether any
-// surface pixel changed. Most of a row is background without text over it:
-// eight pixels at a time there.
+// surface pixel changed.
 bool composeRow(const Canvas& canvas, int y, int x0, int x1, SDL_Surface& surface,
-                const SDL_Rect& picture, const std::array<std::uint32_t, 16>& palette) {
-    const std::size_t at = static_cast<std::size_t>(y) * canvas.width();
-    const std::uint8_t* back = canvas.graphics().pixels().data() + at;
-    const std::uint8_t* front = canvas.text().pixels().data() + at;
+                const SDL_Rect& picture, const Canvas::Words& words) {
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
                                                  static_cast<std::ptrdiff_t>(y + picture.y) *
                                                      surface.pitch) +
                 picture.x;
-    const std::uint64_t noText = 0x0101010101010101ull * Canvas::kTransparent;
-    const std::uint32_t background = palette[0];
-    std::uint32_t differ = 0;
-    int x = x0;
-    for (; x + 8 <= x1; x += 8) {
-        std::uint64_t f, b;
-        std::memcpy(&f, front + x, 8);
-        std::memcpy(&b, back + x, 8);
-        if (f == noText && b == 0) {
-            for (int k = x; k < x + 8; ++k) {
-                differ |= row[k] ^ background;
-                row[k] = background;
-            }
-        } else {
-            for (int k = x; k < x + 8; ++k) {
-                const std::uint32_t word = shownWord(back, front, k, palette);
-                differ |= row[k] ^ word;
-                row[k] = word;
-            }
-        }
-    }
-    for (; x < x1; ++x) {
-        const std::uint32_t word = shownWord(back, front, x, palette);
-        differ |= row[x] ^ word;
-        row[x] = word;
-    }
-    return differ != 0;
+    return canvas.composeSpan(y, x0, x1, words, row);
 }
 
 // The canvas pixels [x0, x1) x [y0, y1) that the surface shows at `picture`.
@@ -214,7 +178,8 @@ double SdlWindow::scale() {
 
 void SdlWindow::presentWhole(const Canvas& canvas, SDL_Surface* surface) {
     for (std::size_t i = 0; i < palette_.size(); ++i) {
-        palette_[i] = SDL_MapRGB(surface->format, kPalette[i].r, kPalette[i].g, kPalette[i].b);
+        const Rgb& c = kPalette[i & 0x0F];
+        palette_[i] = SDL_MapRGB(surface->format, c.r, c.g, c.b);
     }
     picture_ = placed(canvas.width(), canvas.height(), *surface);
     // Bars of colour 0 where the picture leaves room.

@@ -74,7 +74,7 @@ private:
     // window in its userdata, which a new one has null; and its size.
     int shownWidth_ = 0;
     int shownHeight_ = 0;
-    std::array<std::uint32_t, 16> palette_{};
+    Canvas::Words palette_{};
     SDL_Rect picture_{};           // where the canvas sits on the surface
     std::vector<SDL_Rect> rects_;  // what the last present handed over
     SDL_Rect windowed_{};          // the window before a full screen of our own

@@ -10,7 +10,7 @@
 
 namespace {
 
-using Colours = std::array<std::uint32_t, 256>;
+using Colours = Canvas::Words;
 
 // Palette index to RGBA bytes, four to a word; indices wrap around the
 // palette as Canvas::composeRgb has them.
@@ -57,43 +57,6 @@ void composeRgba(const Canvas& canvas, const Colours& colours, std::vector<std::
     }
 }
 
-// Composes the pixels [x0, x1) of the row that starts at `at` into `rgba`
-// over what it held; returns whether any of them changed.
-bool composeSpan(const Canvas& canvas, const Colours& colours, std::size_t at, int x0, int x1,
-                 std::uint32_t* rgba) {
-    const std::uint8_t* back = canvas.graphics().pixels().data() + at;
-    const std::uint8_t* front = canvas.text().pixels().data() + at;
-    rgba += at;
-    const std::uint64_t noText = 0x0101010101010101ull * Canvas::kTransparent;
-    const std::uint32_t background = colours[0];
-    std::uint32_t differ = 0;
-    int x = x0;
-    for (; x + 8 <= x1; x += 8) {
-        std::uint64_t f, b;
-        std::memcpy(&f, front + x, 8);
-        std::memcpy(&b, back + x, 8);
-        if (f == noText && b == 0) {
-            for (int k = x; k < x + 8; ++k) {
-                differ |= rgba[k] ^ background;
-                rgba[k] = background;
-            }
-        } else {
-            for (int k = x; k < x + 8; ++k) {
-                const std::uint32_t word =
-                    colours[front[k] == Canvas::kTransparent ? back[k] : front[k]];
-                differ |= rgba[k] ^ word;
-                rgba[k] = word;
-            }
-        }
-    }
-    for (; x < x1; ++x) {
-        const std::uint32_t word = colours[front[x] == Canvas::kTransparent ? back[x] : front[x]];
-        differ |= rgba[x] ^ word;
-        rgba[x] = word;
-    }
-    return differ != 0;
-}
-
 bool everyTileWritten(const Canvas& canvas, int columns, int rows) {
     for (int ty = 0; ty < rows; ++ty) {
         for (int tx = 0; tx < columns; ++tx) {
@@ -131,8 +94,8 @@ WebPage::Rect composeChanged(const Canvas& canvas, const Colours& colours, int c
                 const int x0 = std::max(tileX0, std::min(back.first, front.first));
                 const int x1 = std::min(tileX1, std::max(back.last, front.last) + 1);
                 if (x0 < x1) {
-                    differ |= composeSpan(canvas, colours, static_cast<std::size_t>(y) * width, x0,
-                                          x1, rgba.data());
+                    differ |= canvas.composeSpan(y, x0, x1, colours,
+                                                 rgba.data() + static_cast<std::size_t>(y) * width);
                 }
             }
             if (differ) {
