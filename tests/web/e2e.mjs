@@ -13,13 +13,14 @@
 // Prints one line per check and "N passed, N failed" at the end; exits 1
 // when any check failed, 77 when it cannot run here (no chromium).
 
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdtempSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { cpus, loadavg, tmpdir } from "node:os";
-import { basename, delimiter, join, resolve } from "node:path";
+import { basename, join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
+import { findOnPath, startServer } from "./machine.mjs";
 import { differingPixels, expectedScale, snapshotPicture } from "./pictures.mjs";
 
 const options = { page: "build-web/twocircles.html", snapshot: "", out: "", measureOnly: false };
@@ -53,13 +54,6 @@ const kMaxGzipBytes = 150 * 1024;
 const kFirstFrameGoal = 1.3, kFirstFrameLimit = 3.0;  // times the minimal page's
 const kIdleCpuBudget = 0.2, kIdleCpuLimit = 1.0;  // per cent of one core
 
-function findOnPath(name) {
-    for (const dir of (process.env.PATH || "").split(delimiter)) {
-        const candidate = join(dir, name);
-        if (dir && existsSync(candidate)) return candidate;
-    }
-    return null;
-}
 const executablePath = findOnPath("chromium");
 if (!executablePath) {
     console.log("e2e: chromium is not installed (apt-get install chromium); skipped");
@@ -170,26 +164,6 @@ async function compareCanvas(page, keys, scale, name) {
     const wrong = differingPixels(file, snapshotPng(keys, scale, name), join(out, `${name}-diff.png`));
     return check(wrong === 0, `${name}: the canvas equals twocircles-snapshot at scale ${scale}`,
                  wrong === 0 ? "" : wrong < 0 ? "sizes differ" : `${wrong} pixels differ`);
-}
-
-// --- the server ---------------------------------------------------------
-async function startServer(directory) {
-    const server = spawn("python3", ["-m", "http.server", "--bind", "127.0.0.1", "0"],
-                         { cwd: directory, stdio: ["ignore", "pipe", "pipe"] });
-    const port = await new Promise((resolvePort, reject) => {
-        let text = "";
-        const timer = setTimeout(() => reject(new Error("http.server did not start")), 10000);
-        server.stdout.on("data", (chunk) => {
-            text += chunk;
-            const m = /port (\d+)/.exec(text);
-            if (m) {
-                clearTimeout(timer);
-                resolvePort(Number(m[1]));
-            }
-        });
-        server.on("exit", (code) => reject(new Error(`http.server exited with ${code}`)));
-    });
-    return { server, url: `http://127.0.0.1:${port}/${basename(pagePath)}` };
 }
 
 // --- the checks -----------------------------------------------------------
@@ -933,7 +907,8 @@ const served = join(out, "served");
 mkdirSync(served, { recursive: true });
 copyFileSync(pagePath, join(served, basename(pagePath)));
 writeFileSync(join(served, "minimal.html"), kBaselinePage);
-const { server, url: httpUrl } = await startServer(served);
+const { server, base } = await startServer(served);
+const httpUrl = base + basename(pagePath);
 const baselineUrl = new URL("minimal.html", httpUrl).href;
 const fileUrl = pathToFileURL(pagePath).href;
 let browser;

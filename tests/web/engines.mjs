@@ -23,8 +23,9 @@
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
-import { delimiter, join, resolve } from "node:path";
+import { join, resolve } from "node:path";
 import { execFileSync } from "node:child_process";
+import { findOnPath } from "./machine.mjs";
 import { differingPixels, expectedScale, snapshotPicture } from "./pictures.mjs";
 
 const options = { page: "build-web/twocircles.html", snapshot: "", out: "",
@@ -300,13 +301,6 @@ async function runSize(t, engine, size, url, name) {
 }
 
 // --- the engines --------------------------------------------------------------
-function findOnPath(name) {
-    for (const dir of (process.env.PATH || "").split(delimiter)) {
-        const candidate = join(dir, name);
-        if (dir && existsSync(candidate)) return candidate;
-    }
-    return null;
-}
 function findMiniBrowser() {
     for (const dir of existsSync("/usr/lib") ? readdirSync("/usr/lib") : []) {
         const candidate = join("/usr/lib", dir, "webkit2gtk-4.1", "MiniBrowser");

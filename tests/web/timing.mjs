@@ -19,11 +19,11 @@
 // test command takes 3, which keeps the whole grid near two minutes);
 // --quick measures x1 and x6 at the tablet's size only, --throttle only the
 // one rate; --verbose prints each flick's lag and puts, by page.
-import { spawn } from "node:child_process";
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
+import { copyFileSync, mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { basename, delimiter, join, resolve } from "node:path";
+import { basename, join, resolve } from "node:path";
 import { chromium } from "playwright-core";
+import { findOnPath, startServer } from "./machine.mjs";
 
 const options = { page: "build-web/twocircles.html", also: "", rounds: 5, quick: false, throttle: 0 };
 for (let i = 2; i < process.argv.length; ++i) {
@@ -45,11 +45,8 @@ const kSizes = [
 ];
 const kThrottles = [1, 4, 6];
 
-function findOnPath(name) {
-    for (const dir of (process.env.PATH || "").split(delimiter)) {
-        if (existsSync(join(dir, name))) return join(dir, name);
-    }
-    throw new Error(`${name} not found on PATH`);
+function failNoChromium() {
+    throw new Error("chromium not found on PATH");
 }
 
 let failed = 0;
@@ -129,25 +126,6 @@ const kProbe = () => {
     window.addEventListener("keydown", (e) => { t.key = e.timeStamp; }, true);
     window.addEventListener("pointermove", (e) => { t.move = e.timeStamp; }, true);
 };
-
-async function startServer(directory) {
-    const server = spawn("python3", ["-m", "http.server", "--bind", "127.0.0.1", "0"],
-                         { cwd: directory, stdio: ["ignore", "pipe", "pipe"] });
-    const port = await new Promise((resolvePort, reject) => {
-        let text = "";
-        const timer = setTimeout(() => reject(new Error("http.server did not start")), 10000);
-        server.stdout.on("data", (chunk) => {
-            text += chunk;
-            const m = /port (\d+)/.exec(text);
-            if (m) {
-                clearTimeout(timer);
-                resolvePort(Number(m[1]));
-            }
-        });
-        server.on("exit", (code) => reject(new Error(`http.server exited with ${code}`)));
-    });
-    return { server, base: `http://127.0.0.1:${port}/` };
-}
 
 async function open(browser, url, size, throttle, probe) {
     const context = await browser.newContext({ viewport: size.viewport, deviceScaleFactor: size.ratio,
@@ -279,7 +257,7 @@ const keySets = [
 let browser;
 const started = Date.now();
 try {
-    browser = await chromium.launch({ executablePath: findOnPath("chromium"), headless: true,
+    browser = await chromium.launch({ executablePath: findOnPath("chromium") ?? failNoChromium(), headless: true,
                                       args: ["--disable-gpu", "--no-first-run", "--disable-background-networking",
                                              "--disable-component-update", "--disable-sync"] });
     console.log(`Chromium ${browser.version()}; medians of ${options.rounds} interleaved rounds`);
