@@ -172,8 +172,9 @@ const U = press("ArrowUp", "↑"), D = press("ArrowDown", "↓");
 const digit = (n) => press(`Digit${n}`, String(n));
 const numpad = (n) => press(`Numpad${n}`, String(n));
 
-async function openPage(browser, url, viewport, deviceScaleFactor = 1, mobile = false) {
-    const context = await browser.newContext({ viewport, deviceScaleFactor, isMobile: mobile, hasTouch: mobile });
+async function openPage(browser, url, viewport, deviceScaleFactor = 1, mobile = false, more = {}) {
+    const context = await browser.newContext({ viewport, deviceScaleFactor, isMobile: mobile, hasTouch: mobile,
+                                               ...more });
     const page = await context.newPage();
     const errors = [];
     page.on("pageerror", (e) => errors.push(String(e)));
@@ -513,16 +514,9 @@ const kLearnerViews = [
 ];
 
 async function learnerPage(browser, url, v) {
-    const context = await browser.newContext({ viewport: { width: v.width, height: v.height },
-                                               deviceScaleFactor: v.ratio, isMobile: v.mobile,
-                                               hasTouch: true, acceptDownloads: true });
-    const page = await context.newPage();
-    const errors = [];
-    page.on("pageerror", (e) => errors.push(String(e)));
-    page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
-    await page.goto(url);
-    await settle(page, 0);
-    const cdp = await context.newCDPSession(page);
+    const { context, page, cdp, errors } = await openPage(browser, url, { width: v.width, height: v.height },
+                                                          v.ratio, v.mobile,
+                                                          { hasTouch: true, acceptDownloads: true });
     const s = await status(page);
     const box = await page.locator("#screen").boundingBox();
     // CSS pixels to a unit, and a logical point in CSS pixels.
