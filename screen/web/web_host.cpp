@@ -29,12 +29,10 @@ Colours rgbaColours() {
 // background without text over it: eight pixels at a time there. (It runs
 // before the first frame, while a browser still runs the code of its quick
 // baseline compiler, so that few instructions per pixel count.)
-void composeRgba(const Canvas& canvas, const Colours& colours, std::vector<std::uint32_t>& out) {
+void composeRgba(const Canvas& canvas, const Colours& colours, std::uint32_t* rgba) {
     const std::uint8_t* back = canvas.graphics().pixels().data();
     const std::uint8_t* front = canvas.text().pixels().data();
     const std::size_t count = canvas.graphics().pixels().size();
-    out.resize(count);
-    std::uint32_t* rgba = out.data();
     const std::uint64_t noText = 0x0101010101010101ull * Canvas::kTransparent;
     const std::uint64_t background = std::uint64_t{colours[0]} * 0x100000001ull;
     std::size_t i = 0;
@@ -72,7 +70,7 @@ bool everyTileWritten(const Canvas& canvas, int columns, int rows) {
 // holds the picture shown last; returns the rectangle around the tiles
 // whose pixels differ (empty when none).
 WebPage::Rect composeChanged(const Canvas& canvas, const Colours& colours, int columns, int rows,
-                             std::vector<std::uint32_t>& rgba) {
+                             std::uint32_t* rgba) {
     const Plane& graphics = canvas.graphics();
     const Plane& text = canvas.text();
     const int width = canvas.width();
@@ -95,7 +93,7 @@ WebPage::Rect composeChanged(const Canvas& canvas, const Colours& colours, int c
                 const int x1 = std::min(tileX1, std::max(back.last, front.last) + 1);
                 if (x0 < x1) {
                     differ |= canvas.composeSpan(y, x0, x1, colours,
-                                                 rgba.data() + static_cast<std::size_t>(y) * width);
+                                                 rgba + static_cast<std::size_t>(y) * width);
                 }
             }
             if (differ) {
@@ -177,15 +175,20 @@ void WebHost::present() {
     const Colours colours = rgbaColours();
     WebPage::Rect changed{0, 0, width, height};
     if (width != shownWidth_ || height != shownHeight_ || everyTileWritten(shown, columns, rows)) {
-        composeRgba(shown, colours, rgba_);
+        if (width != shownWidth_ || height != shownHeight_) {
+            // Left as it comes (no zeroing: 11 MB at scale 3.2, before the
+            // first frame): composeRgba writes every word.
+            rgba_.reset(new std::uint32_t[static_cast<std::size_t>(width) * height]);
+        }
+        composeRgba(shown, colours, rgba_.get());
         shownWidth_ = width;
         shownHeight_ = height;
     } else {
-        changed = composeChanged(shown, colours, columns, rows, rgba_);
+        changed = composeChanged(shown, colours, columns, rows, rgba_.get());
     }
     shown.forgetChanges();
     if (changed.width > 0) {
-        page_.present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), width, height, changed);
+        page_.present(reinterpret_cast<const std::uint8_t*>(rgba_.get()), width, height, changed);
     }
 }
 

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "pointer_input.h"
 #include "redrawing_screen.h"
@@ -134,7 +134,7 @@ private:
     bool justStepped_ = false;  // the last key was a gesture's
     double awake_ = 0;          // when the last wait ended (WebPage::now)
     bool handShown_ = false;
-    std::vector<std::uint32_t> rgba_;  // the picture shown, RGBA bytes
+    std::unique_ptr<std::uint32_t[]> rgba_;  // the picture shown, RGBA bytes
     int shownWidth_ = 0;
     int shownHeight_ = 0;
     std::function<Narration()> narrate_;
