@@ -118,8 +118,8 @@ Counts measure(const std::string& font, double scale, const std::vector<char>& k
                     const int y1 = std::min((ty + 1) * Plane::kTile, canvas.height());
                     const long area = long{x1 - tx * Plane::kTile} * (y1 - ty * Plane::kTile);
                     for (int y = ty * Plane::kTile; y < y1; ++y) {
-                        const Plane::Columns back = canvas.graphics().changedColumns(y);
-                        const Plane::Columns front = canvas.text().changedColumns(y);
+                        const Plane::Columns back = canvas.graphics().changedColumns(y, tx);
+                        const Plane::Columns front = canvas.text().changedColumns(y, tx);
                         const int first =
                             std::max(tx * Plane::kTile, std::min(back.first, front.first));
                         const int last = std::min(x1 - 1, std::max(back.last, front.last));

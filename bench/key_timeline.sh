@@ -8,24 +8,31 @@
 #            demonstration erases and draws, the redraw log keeps it)
 #   compose  from SdlWindow::present to its first request (writev)
 #   reply    from that request until present returns (XShmPutImage, XSync)
-# Medians over the keys of each run, one line per run.
-#   bench/key_timeline.sh [--runs N] [--keys N] BUILD_DIR
+# Medians over the keys of each run, one line per run and key of --key-list
+# (window_probe's key names, sent in turn; by default the right arrow).
+#   bench/key_timeline.sh [--runs N] [--keys N] [--key-list SYM,SYM...] BUILD_DIR
 # Needs perf (the linux-perf package) and root, for uprobes and tracepoints.
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 [--runs N] [--keys N] BUILD_DIR" >&2
+    echo "usage: $0 [--runs N] [--keys N] [--key-list SYM,SYM...] BUILD_DIR" >&2
     exit 2
 }
 
 runs=3
 keys=60
+key_list=Right
 build=
 while (($#)); do
     case $1 in
         --runs | --keys)
             (($# >= 2)) || usage
             declare "${1#--}=$2"
+            shift 2
+            ;;
+        --key-list)
+            (($# >= 2)) || usage
+            key_list=$2
             shift 2
             ;;
         -*) usage ;;
@@ -36,7 +43,8 @@ while (($#)); do
             ;;
     esac
 done
-[[ -n $build && $runs =~ ^[1-9][0-9]*$ && $keys =~ ^[1-9][0-9]*$ ]] || usage
+[[ -n $build && $runs =~ ^[1-9][0-9]*$ && $keys =~ ^[1-9][0-9]*$ && $key_list =~ ^[^,]+(,[^,]+)*$ ]] ||
+    usage
 
 program=$(realpath "$build/app/desktop/twocircles" 2>/dev/null) || program=
 probe=$build/bench/window_probe
@@ -66,7 +74,7 @@ if [[ -z ${KEY_TIMELINE_IN_XVFB:-} ]]; then
     exec timeout $((runs * (keys / 10 + 30) + 60)) \
         xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
         env KEY_TIMELINE_IN_XVFB=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-        bash "$0" --runs "$runs" --keys "$keys" "$build"
+        bash "$0" --runs "$runs" --keys "$keys" --key-list "$key_list" "$build"
 fi
 
 group=twocircles_timeline
@@ -97,25 +105,34 @@ for event in "present=$present" "presented=$present%return" "inkey=$inkey%return
 done
 
 for ((run = 1; run <= runs; ++run)); do
-    "$probe" --idle 0.5 --keys "$keys" -- \
+    "$probe" --idle 0.5 --keys "$keys" --key-list "$key_list" -- \
         perf record -q -o "$scratch/perf.data" -e "$group:*" \
         -e syscalls:sys_enter_writev,syscalls:sys_exit_poll \
         env TWOCIRCLES_FONT="$font" "$program" >/dev/null
-    perf script -i "$scratch/perf.data" -F time,event 2>/dev/null | awk '
+    perf script -i "$scratch/perf.data" -F time,event 2>/dev/null | tee "${KEY_TIMELINE_DUMP:-/dev/null}" | awk -v list="$key_list" '
         function median(x, n,    v, i, j, t) {
             for (i = 1; i <= n; ++i) v[i] = x[i]
             for (i = 2; i <= n; ++i)
                 for (j = i; j > 1 && v[j - 1] > v[j]; --j) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
             return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
         }
-        function keep() {
+        # The keys come in turn from the list; a key that left no complete
+        # frame still takes its turn. The start-up frame is no key.
+        function keep(    k, i) {
+            if (!key || (presenting && presenting < key)) return
+            k = names[seen++ % count + 1]
             if (key && pumped && request && presented) {
-                ++n
-                event[n] = key - woke; draw[n] = pumped - key
-                compose[n] = request - presenting; reply[n] = presented - request
-                total[n] = presented - woke
+                i = ++n[k]
+                event[k, i] = key - woke; draw[k, i] = pumped - key
+                compose[k, i] = request - presenting; reply[k, i] = presented - request
+                total[k, i] = presented - woke
             }
         }
+        function med(a, k, m,    x, i) {
+            for (i = 1; i <= m; ++i) x[i] = a[k, i]
+            return 1000 * median(x, m)
+        }
+        BEGIN { count = split(list, names, ",") }
         { t = $1 + 0; name = $2 }
         # A key wakes the program from a wait of far longer than a frame.
         name ~ /sys_exit_poll/ && t - last > 0.02 {
@@ -129,8 +146,12 @@ for ((run = 1; run <= runs; ++run)); do
         { last = t }
         END {
             keep()
-            printf "keys=%d event=%.3f draw=%.3f compose=%.3f reply=%.3f total=%.3f (ms, medians)\n",
-                n, 1000 * median(event, n), 1000 * median(draw, n), 1000 * median(compose, n),
-                1000 * median(reply, n), 1000 * median(total, n)
+            for (j = 1; j <= count; ++j) {
+                k = names[j]
+                if (!n[k] || done[k]++) continue
+                printf "key=%s keys=%d event=%.3f draw=%.3f compose=%.3f reply=%.3f total=%.3f (ms, medians)\n",
+                    k, n[k], med(event, k, n[k]), med(draw, k, n[k]), med(compose, k, n[k]),
+                    med(reply, k, n[k]), med(total, k, n[k])
+            }
         }'
 done

@@ -53,9 +53,8 @@ void Plane::fill(std::uint8_t value) {
                 if (!holdsOnly(row, count, value)) {
                     std::fill(row, row + count, value);
                     tiles[tx] = clock_;
-                    Columns& columns = changedColumns_[static_cast<std::size_t>(y)];
-                    columns.first = std::min(columns.first, x0);
-                    columns.last = std::max(columns.last, x0 + count - 1);
+                    changedColumns_[static_cast<std::size_t>(y) * tileColumns_ + tx] =
+                        wholeTile(tx);
                 }
             }
         }
@@ -65,6 +64,20 @@ void Plane::fill(std::uint8_t value) {
 }
 
 void Plane::forgetChanges() {
+    // Only the rows of the tiles written since hold columns to forget.
+    const int tileRows = (height_ + kTile - 1) >> kTileShift;
+    for (int ty = 0; ty < tileRows; ++ty) {
+        const std::uint64_t* tiles =
+            writtenAt_.data() + static_cast<std::size_t>(ty) * tileColumns_;
+        const int y1 = std::min((ty + 1) << kTileShift, height_);
+        for (int tx = 0; tx < tileColumns_; ++tx) {
+            if (tiles[tx] <= forgotten_) {
+                continue;
+            }
+            for (int y = ty << kTileShift; y < y1; ++y) {
+                changedColumns_[static_cast<std::size_t>(y) * tileColumns_ + tx] = kNoColumns;
+            }
+        }
+    }
     forgotten_ = clock_++;
-    std::fill(changedColumns_.begin(), changedColumns_.end(), Columns{width_, -1});
 }

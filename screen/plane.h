@@ -35,10 +35,12 @@ struct ZeroedAllocator {
 };
 
 // A rectangle of palette indices in device pixels. It also keeps which
-// tiles of kTile x kTile pixels, and which columns of each row, were written
-// since forgetChanges(), so that a host can show again only what may have
-// changed: the tiles say what to hand to the window system, the columns
-// what to compose, far less than whole tiles when a thin line crosses them.
+// tiles of kTile x kTile pixels, and which columns of each row in each tile,
+// were written since forgetChanges(), so that a host can show again only
+// what may have changed: the tiles say what to hand to the window system,
+// the columns what to compose, far less than whole tiles when a thin line
+// crosses them (a circle's ring crosses a tile in a few columns a row,
+// where the row's columns over the whole plane span the circle).
 //
 // Each tile keeps when it was last written, on a clock of the plane's that
 // forgetChanges() and stamp() advance, so that a drawing can learn which
@@ -62,8 +64,11 @@ public:
           pixels_(static_cast<std::size_t>(width) * height),
           writtenAt_(static_cast<std::size_t>(tileColumns_) * ((height + kTile - 1) >> kTileShift),
                      kMade),
-          changedColumns_(static_cast<std::size_t>(height), Columns{0, width - 1}),
+          changedColumns_(static_cast<std::size_t>(height) * tileColumns_),
           filledWith_(fill) {
+        for (std::size_t i = 0; i < changedColumns_.size(); ++i) {
+            changedColumns_[i] = wholeTile(static_cast<int>(i % tileColumns_));
+        }
         if (fill != 0) {
             std::fill(pixels_.begin(), pixels_.end(), fill);
         }
@@ -86,10 +91,19 @@ public:
     // Marks the pixels from (left, top) to (right, bottom), inclusive and on
     // the plane, as written.
     void markChanged(int left, int top, int right, int bottom) {
+        const int tx0 = left >> kTileShift;
+        const int tx1 = right >> kTileShift;
+        const auto first = static_cast<std::uint8_t>(left & (kTile - 1));
+        const auto last = static_cast<std::uint8_t>(right & (kTile - 1));
         for (int y = top; y <= bottom; ++y) {
-            Columns& columns = changedColumns_[static_cast<std::size_t>(y)];
-            columns.first = std::min(columns.first, left);
-            columns.last = std::max(columns.last, right);
+            TileColumns* columns =
+                changedColumns_.data() + static_cast<std::size_t>(y) * tileColumns_;
+            for (int tx = tx0; tx <= tx1; ++tx) {
+                columns[tx].first =
+                    std::min(columns[tx].first, tx == tx0 ? first : std::uint8_t{0});
+                columns[tx].last =
+                    std::max(columns[tx].last, tx == tx1 ? last : std::uint8_t{kTile - 1});
+            }
         }
         for (int ty = top >> kTileShift; ty <= bottom >> kTileShift; ++ty) {
             std::uint64_t* tiles = writtenAt_.data() + static_cast<std::size_t>(ty) * tileColumns_;
@@ -114,13 +128,18 @@ public:
     bool tileChanged(int tx, int ty) const {
         return writtenAt_[static_cast<std::size_t>(ty) * tileColumns_ + tx] > forgotten_;
     }
-    // The columns [first, last] of row y written since forgetChanges(),
-    // first > last when none; every column counts as written at first.
+    // The columns [first, last] of row y in tile column tx written since
+    // forgetChanges(), first > last when none; every column counts as
+    // written at first.
     struct Columns {
         int first;
         int last;
     };
-    Columns changedColumns(int y) const { return changedColumns_[static_cast<std::size_t>(y)]; }
+    Columns changedColumns(int y, int tx) const {
+        const TileColumns columns =
+            changedColumns_[static_cast<std::size_t>(y) * tileColumns_ + tx];
+        return {(tx << kTileShift) + columns.first, (tx << kTileShift) + columns.last};
+    }
     void forgetChanges();
 
     // Now on the plane's clock: what was written so far was written at or
@@ -149,6 +168,16 @@ public:
 private:
     std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
 
+    // Columns of one row of one tile, from the tile's left edge.
+    struct TileColumns {
+        std::uint8_t first;
+        std::uint8_t last;
+    };
+    static constexpr TileColumns kNoColumns{kTile, 0};
+    TileColumns wholeTile(int tx) const {
+        return {0, static_cast<std::uint8_t>(std::min(kTile, width_ - (tx << kTileShift)) - 1)};
+    }
+
     // Tells planes apart for their stamps: every plane made, or copied, is
     // another, as is one assigned to.
     struct Identity {
@@ -176,8 +205,8 @@ private:
     // Writes are at clock_; those after forgotten_ count as changes.
     std::uint64_t clock_ = kMade + 1;
     std::uint64_t forgotten_ = kMade - 1;
-    std::vector<std::uint64_t> writtenAt_;  // per tile
-    std::vector<Columns> changedColumns_;
+    std::vector<std::uint64_t> writtenAt_;     // per tile
+    std::vector<TileColumns> changedColumns_;  // per row, per tile column
     // The tiles not written after filledAt_ hold filledWith_ throughout.
     std::uint8_t filledWith_;
     std::uint64_t filledAt_ = kMade;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "demo_run.h"
@@ -183,7 +184,7 @@ TEST(Canvas, WrittenTilesAndColumnsHoldEveryChangedPixel) {
                     const bool changed = canvas.graphics().at(x, y) != before.graphics().at(x, y) ||
                                          canvas.text().at(x, y) != before.text().at(x, y);
                     const auto within = [&](const Plane& plane) {
-                        const Plane::Columns columns = plane.changedColumns(y);
+                        const Plane::Columns columns = plane.changedColumns(y, tx);
                         return plane.tileChanged(tx, ty) && columns.first <= x && x <= columns.last;
                     };
                     missed += changed && !within(canvas.graphics()) && !within(canvas.text());
@@ -297,6 +298,42 @@ TEST(Plane, FillReadsOnlyTheTilesWrittenSinceTheLastFillWithItsValue) {
         EXPECT_EQ(plane.at(70, 40), c.second) << c.what;
         EXPECT_EQ(plane.at(150, 90), c.second) << c.what;
     }
+}
+
+TEST(Plane, ColumnsWrittenAreKeptTileByTile) {
+    // 200 pixels: tiles of 32 columns, the last one 8 wide.
+    Plane plane(200, 100, 0);
+    const auto columns = [&](int y, int tx) {
+        const Plane::Columns c = plane.changedColumns(y, tx);
+        return c.first > c.last ? std::pair{-1, -1} : std::pair{c.first, c.last};
+    };
+    EXPECT_EQ(columns(99, 6), std::pair(192, 199)) << "a new plane is written throughout";
+    plane.forgetChanges();
+    plane.fillSpan(40, 30, 100, 5);
+    plane.set(3, 40, 5);
+    plane.set(150, 41, 5);
+    struct Case {
+        int y, tx;
+        std::pair<int, int> written;
+    };
+    for (const Case& c : {
+             Case{40, 0, {3, 31}},  // the span's start and a pixel apart
+             Case{40, 1, {32, 63}},
+             Case{40, 3, {96, 100}},
+             Case{40, 4, {-1, -1}},  // past the span
+             Case{41, 4, {150, 150}},
+             Case{41, 0, {-1, -1}},
+         }) {
+        EXPECT_EQ(columns(c.y, c.tx), c.written) << "row " << c.y << ", tile column " << c.tx;
+    }
+    plane.forgetChanges();
+    EXPECT_EQ(columns(40, 0), std::pair(-1, -1));
+    EXPECT_EQ(columns(41, 4), std::pair(-1, -1));
+    // A clear writes whole rows of the tiles that held something else.
+    plane.fill(0);
+    EXPECT_EQ(columns(40, 3), std::pair(96, 127));
+    EXPECT_EQ(columns(42, 3), std::pair(-1, -1)) << "held the background already";
+    EXPECT_EQ(columns(40, 5), std::pair(-1, -1));
 }
 
 }  // namespace

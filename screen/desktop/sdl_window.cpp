@@ -242,8 +242,8 @@ void SdlWindow::present(Canvas& canvas, bool whole) {
                           std::min((ty + 1) * Plane::kTile, canvas.height()), *surface, picture_);
             bool differ = false;
             for (int y = tile.y; y < tile.y + tile.h; ++y) {
-                const Plane::Columns back = graphics.changedColumns(y);
-                const Plane::Columns front = text.changedColumns(y);
+                const Plane::Columns back = graphics.changedColumns(y, tx);
+                const Plane::Columns front = text.changedColumns(y, tx);
                 const int x0 = std::max(tile.x, std::min(back.first, front.first));
                 const int x1 = std::min(tile.x + tile.w, std::max(back.last, front.last) + 1);
                 if (x0 < x1) {

@@ -87,8 +87,8 @@ WebPage::Rect composeChanged(const Canvas& canvas, const Colours& colours, int c
             const int tileX1 = std::min(tileX0 + Plane::kTile, width);
             bool differ = false;
             for (int y = y0; y < y1; ++y) {
-                const Plane::Columns back = graphics.changedColumns(y);
-                const Plane::Columns front = text.changedColumns(y);
+                const Plane::Columns back = graphics.changedColumns(y, tx);
+                const Plane::Columns front = text.changedColumns(y, tx);
                 const int x0 = std::max(tileX0, std::min(back.first, front.first));
                 const int x1 = std::min(tileX1, std::max(back.last, front.last) + 1);
                 if (x0 < x1) {

@@ -1,0 +1,141 @@
+// Where the page's first frame goes in WebKitGTK (MiniBrowser through
+// WebKitWebDriver) or headless Chromium, against the minimal page that puts
+// one black picture of the same size, loads interleaved from file://. A copy of the page records
+// performance.now() at each step, from the navigation's start:
+//   script        the page's first script starts (the HTML before it parsed)
+//   glue          emscripten's script starts (the page's own script ran)
+//   instantiate   WebAssembly.instantiate called (the module decoded)
+//   instantiated  its promise resolved (compiled and instantiated)
+//   main          the runtime ready, main called next
+//   put           the first putImageData returned (the first present)
+//   paint         the first contentful paint (the page's command bar may
+//                 paint before the picture: the put is the first frame)
+// Medians of the rounds, with ranges, in ms.
+//   xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" node bench/web_first_frame.mjs \
+//       [--page build-web/twocircles.html] [--rounds 7] [--engine webkit|chromium]
+// WebKitGTK needs webkit2gtk-driver and an X display; Chromium tests/web's
+// node modules (npm ci there).
+
+import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { pathToFileURL } from "node:url";
+import { launch } from "../tests/web/drivers/webkit.mjs";
+
+const options = { page: "build-web/twocircles.html", rounds: 7, engine: "webkit" };
+for (let i = 2; i < process.argv.length; ++i) {
+    const a = process.argv[i];
+    if (a === "--page") options.page = process.argv[++i];
+    else if (a === "--rounds") options.rounds = Number(process.argv[++i]);
+    else if (a === "--engine") options.engine = process.argv[++i];
+    else {
+        console.error(`web_first_frame: unknown argument ${a}`);
+        process.exit(2);
+    }
+}
+if (!(options.rounds >= 1) || !["webkit", "chromium"].includes(options.engine)) {
+    console.error("web_first_frame: --rounds needs a number of at least 1, --engine webkit or chromium");
+    process.exit(2);
+}
+
+const kProbe = `<script>
+window.__steps = { script: performance.now() };
+(function () {
+    var instantiate = WebAssembly.instantiate;
+    WebAssembly.instantiate = function () {
+        __steps.instantiate = performance.now();
+        return instantiate.apply(this, arguments).then(function (result) {
+            __steps.instantiated = performance.now();
+            return result;
+        });
+    };
+    var put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function () {
+        put.apply(this, arguments);
+        if (!__steps.put) __steps.put = performance.now();
+    };
+})();
+</script>`;
+const kBeforeGlue = `<script>
+Module.onRuntimeInitialized = function () { __steps.main = performance.now(); };
+__steps.glue = performance.now();
+</script>`;
+
+const source = readFileSync(options.page, "utf8");
+const scripts = [...source.matchAll(/<script>/g)].map((m) => m.index);
+if (scripts.length !== 2) {
+    console.error(`web_first_frame: ${options.page} has ${scripts.length} scripts, not the page's and emscripten's`);
+    process.exit(1);
+}
+const probed = source.slice(0, scripts[0]) + kProbe + source.slice(scripts[0], scripts[1]) + kBeforeGlue +
+               source.slice(scripts[1]);
+const minimal = `<!doctype html>
+<html><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
+<style>html, body { margin: 0; height: 100%; overflow: hidden; background: #000; }
+canvas { position: fixed; }</style></head>
+<body><canvas id="screen"></canvas><script>
+window.__steps = { script: performance.now() };
+var ratio = window.devicePixelRatio || 1;
+var scale = Math.max(1, Math.min(innerWidth * ratio / 640, innerHeight * ratio / 430));
+var canvas = document.getElementById("screen"), width = Math.round(640 * scale), height = Math.round(430 * scale);
+canvas.width = width; canvas.height = height;
+canvas.style.width = width / ratio + "px"; canvas.style.height = height / ratio + "px";
+var pixels = new Uint8ClampedArray(width * height * 4);
+for (var i = 3; i < pixels.length; i += 4) { pixels[i] = 255; }
+canvas.getContext("2d", { alpha: false }).putImageData(new ImageData(pixels, width, height), 0, 0);
+__steps.put = performance.now();
+</script></body></html>
+`;
+const out = mkdtempSync(join(tmpdir(), "web-first-frame-"));
+writeFileSync(join(out, "page.html"), probed);
+writeFileSync(join(out, "minimal.html"), minimal);
+
+const kSteps = ["script", "glue", "instantiate", "instantiated", "main", "put", "paint"];
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// Chromium through playwright-core, with the few calls used here.
+async function launchChromium() {
+    const { chromium } = await import("../tests/web/node_modules/playwright-core/index.mjs");
+    const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", headless: true });
+    return {
+        version: `Chromium ${browser.version()}`,
+        async open({ width, height }) {
+            const context = await browser.newContext({ viewport: { width, height } });
+            const tab = await context.newPage();
+            return { goto: (url) => tab.goto(url), evaluate: (fn) => tab.evaluate(fn), close: () => context.close() };
+        },
+        close: () => browser.close(),
+    };
+}
+const browser = options.engine === "chromium" ? await launchChromium() :
+    await launch("/usr/bin/WebKitWebDriver", "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser");
+const times = { page: {}, minimal: {} };
+try {
+    for (let round = 0; round < options.rounds; ++round) {
+        for (const name of ["page", "minimal"]) {
+            const tab = await browser.open({ width: 1024, height: 768, ratio: 1 });
+            await tab.goto(pathToFileURL(resolve(out, `${name}.html`)).href);
+            let steps = null;
+            for (let wait = 0; !steps && wait < 100; ++wait) {
+                steps = await tab.evaluate(() => {
+                    const paint = performance.getEntriesByName("first-contentful-paint")[0];
+                    return paint && window.__steps ? { ...window.__steps, paint: paint.startTime } : null;
+                });
+                if (!steps) await sleep(100);
+            }
+            await tab.close();
+            if (!steps) throw new Error(`${name}: no first contentful paint within 10 s`);
+            for (const [step, t] of Object.entries(steps)) (times[name][step] ||= []).push(t);
+        }
+    }
+} finally {
+    await browser.close();
+}
+console.log(`${browser.version}, 1024x768, ${options.rounds} interleaved loads each from file://, ms from navigation start`);
+for (const name of ["page", "minimal"]) {
+    const line = kSteps.filter((s) => times[name][s]).map((s) => {
+        const v = times[name][s];
+        return `${s}=${median(v).toFixed(1)} (${Math.min(...v).toFixed(1)}-${Math.max(...v).toFixed(1)})`;
+    });
+    console.log(`${name}: ${line.join(" ")}`);
+}
