@@ -11,7 +11,8 @@
 //                 against a square that follows the finger;
 //   first frame   navigation to the first contentful paint, against the
 //                 page that puts one picture of the same size.
-// Reports the figures; fails only on gross regressions (kLimit).
+// Reports the figures; fails only on gross regressions: a figure past
+// kLimit in its cell measured twice (a cell past it once is measured again).
 //   node tests/web/timing.mjs --page build-web/twocircles.html [--also OTHER.html]
 //        [--rounds N] [--quick] [--throttle N] [--verbose]
 // --also measures another build of the page in the same run (before and
@@ -226,11 +227,12 @@ async function flick(opened, name) {
     return lag;
 }
 
-function line(what, subject, baseline, goal) {
-    const m = median(subject), b = median(baseline), r = m / b;
-    report(r <= kLimit, `${what}: ${m.toFixed(1)} ms vs ${b.toFixed(1)} (${r.toFixed(2)}x, goal ${goal}x` +
-           `${r > goal ? ", OVER THE GOAL" : ""}; ranges ${range(subject)} / ${range(baseline)} ms)`);
-    return r;
+// A figure: the medians' ratio of a subject's times to its baseline's.
+function figure(what, subject, baseline, goal) {
+    const m = median(subject), b = median(baseline);
+    return { what, goal, r: m / b,
+             text: `${what}: ${m.toFixed(1)} ms vs ${b.toFixed(1)} (${(m / b).toFixed(2)}x, goal ${goal}x` +
+                   `${m / b > goal ? ", OVER THE GOAL" : ""}; ranges ${range(subject)} / ${range(baseline)} ms)` };
 }
 
 // --- main -----------------------------------------------------------------
@@ -261,45 +263,64 @@ try {
                                       args: ["--disable-gpu", "--no-first-run", "--disable-background-networking",
                                              "--disable-component-update", "--disable-sync"] });
     console.log(`Chromium ${browser.version()}; medians of ${options.rounds} interleaved rounds`);
+    // One size at one throttle: every figure of every subject.
+    const measureCell = async (size, throttle) => {
+        const where = `${size.name} x${throttle}`;
+        const times = { baseline: { first: [], flick: [] } };
+        for (const [name] of keySets) times.baseline[name] = [];
+        subjects.forEach((s) => {
+            times[s.name] = { first: [], flick: [] };
+            for (const [name] of keySets) times[s.name][name] = [];
+        });
+        for (let round = 0; round < options.rounds; ++round) {
+            for (let i = 0; i < subjects.length; ++i) {
+                times[subjects[i].name].first.push(await firstFrame(browser, urlOf(i), size, throttle));
+            }
+            times.baseline.first.push(await firstFrame(browser, `${base}minimal.html`, size, throttle));
+        }
+        // Keys and flicks: each page opened once, rounds interleaved.
+        const opened = [];
+        for (let i = 0; i < subjects.length; ++i) opened.push(await open(browser, urlOf(i), size, throttle, true));
+        const keyBase = await open(browser, `${base}key.html`, size, throttle, true);
+        const followBase = await open(browser, `${base}follow.html`, size, throttle, true);
+        for (let round = 0; round < options.rounds; ++round) {
+            for (const [name, keys] of keySets) {
+                for (let i = 0; i < subjects.length; ++i) {
+                    times[subjects[i].name][name].push(...await keyToPaint(opened[i], keys));
+                }
+                times.baseline[name].push(...await keyToPaint(keyBase, keys));
+            }
+            for (let i = 0; i < subjects.length; ++i) {
+                times[subjects[i].name].flick.push(await flick(opened[i], subjects[i].name));
+            }
+            times.baseline.flick.push(await flick(followBase, "baseline"));
+        }
+        for (const o of [...opened, keyBase, followBase]) await o.context.close();
+        const figures = [];
+        for (const s of subjects) {
+            const t = times[s.name];
+            figures.push(figure(`${where} ${s.name}: first frame`, t.first, times.baseline.first, 1.3));
+            for (const [name] of keySets) {
+                figures.push(figure(`${where} ${s.name}: ${name} -> paint`, t[name], times.baseline[name], 1.2));
+            }
+            figures.push(figure(`${where} ${s.name}: lag after a flick`, t.flick, times.baseline.flick, 1.5));
+        }
+        return figures;
+    };
     for (const size of sizes) {
         for (const throttle of throttles) {
-            const where = `${size.name} x${throttle}`;
-            const times = { baseline: { first: [], flick: [] } };
-            for (const [name] of keySets) times.baseline[name] = [];
-            subjects.forEach((s) => {
-                times[s.name] = { first: [], flick: [] };
-                for (const [name] of keySets) times[s.name][name] = [];
-            });
-            for (let round = 0; round < options.rounds; ++round) {
-                for (let i = 0; i < subjects.length; ++i) {
-                    times[subjects[i].name].first.push(await firstFrame(browser, urlOf(i), size, throttle));
+            let figures = await measureCell(size, throttle);
+            // A moment's load on a shared machine can put a figure past the
+            // limit: such a cell is measured once more, and only a figure past
+            // the limit both times fails.
+            const over = new Set(figures.filter((f) => f.r > kLimit).map((f) => f.what));
+            if (over.size) {
+                for (const f of figures.filter((f) => over.has(f.what))) {
+                    console.log(`(past the limit, measured again: ${f.text})`);
                 }
-                times.baseline.first.push(await firstFrame(browser, `${base}minimal.html`, size, throttle));
+                figures = await measureCell(size, throttle);
             }
-            // Keys and flicks: each page opened once, rounds interleaved.
-            const opened = [];
-            for (let i = 0; i < subjects.length; ++i) opened.push(await open(browser, urlOf(i), size, throttle, true));
-            const keyBase = await open(browser, `${base}key.html`, size, throttle, true);
-            const followBase = await open(browser, `${base}follow.html`, size, throttle, true);
-            for (let round = 0; round < options.rounds; ++round) {
-                for (const [name, keys] of keySets) {
-                    for (let i = 0; i < subjects.length; ++i) {
-                        times[subjects[i].name][name].push(...await keyToPaint(opened[i], keys));
-                    }
-                    times.baseline[name].push(...await keyToPaint(keyBase, keys));
-                }
-                for (let i = 0; i < subjects.length; ++i) {
-                    times[subjects[i].name].flick.push(await flick(opened[i], subjects[i].name));
-                }
-                times.baseline.flick.push(await flick(followBase, "baseline"));
-            }
-            for (const o of [...opened, keyBase, followBase]) await o.context.close();
-            for (const s of subjects) {
-                const t = times[s.name];
-                line(`${where} ${s.name}: first frame`, t.first, times.baseline.first, 1.3);
-                for (const [name] of keySets) line(`${where} ${s.name}: ${name} -> paint`, t[name], times.baseline[name], 1.2);
-                line(`${where} ${s.name}: lag after a flick`, t.flick, times.baseline.flick, 1.5);
-            }
+            for (const f of figures) report(f.r <= kLimit || !over.has(f.what), f.text);
         }
     }
 } catch (e) {
