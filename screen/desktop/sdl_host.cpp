@@ -2,6 +2,24 @@
 
 #include "key_mapping.h"
 
+namespace {
+
+// Whether pointer motion `later` leaves nothing of `earlier` to handle: the
+// same mouse with the same buttons, or the same finger.
+bool supersedes(const SDL_Event& later, const SDL_Event& earlier) {
+    if (later.type != earlier.type) {
+        return false;
+    }
+    if (later.type == SDL_MOUSEMOTION) {
+        return later.motion.which == earlier.motion.which &&
+               later.motion.state == earlier.motion.state;
+    }
+    return later.type == SDL_FINGERMOTION && later.tfinger.touchId == earlier.tfinger.touchId &&
+           later.tfinger.fingerId == earlier.tfinger.fingerId;
+}
+
+}  // namespace
+
 std::string SdlHost::inkey() {
     drainEvents();
     if (keys_.empty() && emptyPolls_ > 0 && !closed_ && !ended_) {
@@ -49,24 +67,6 @@ void SdlHost::presentUnlessCatchingUp() {
     presentIfStale();
     shownAt_ = now;
 }
-
-namespace {
-
-// Whether pointer motion `later` leaves nothing of `earlier` to handle: the
-// same mouse with the same buttons, or the same finger.
-bool supersedes(const SDL_Event& later, const SDL_Event& earlier) {
-    if (later.type != earlier.type) {
-        return false;
-    }
-    if (later.type == SDL_MOUSEMOTION) {
-        return later.motion.which == earlier.motion.which &&
-               later.motion.state == earlier.motion.state;
-    }
-    return later.type == SDL_FINGERMOTION && later.tfinger.touchId == earlier.tfinger.touchId &&
-           later.tfinger.fingerId == earlier.tfinger.fingerId;
-}
-
-}  // namespace
 
 void SdlHost::drainEvents() {
     // One look at the window system a drain, then what it brought: polling
