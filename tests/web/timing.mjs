@@ -12,7 +12,8 @@
 //   first frame   navigation to the first contentful paint, against the
 //                 page that puts one picture of the same size.
 // Reports the figures; fails only on gross regressions: a figure past
-// kLimit in its cell measured twice (a cell past it once is measured again).
+// kLimit in its cell measured twice (a cell past it once is measured again,
+// with twice the rounds).
 //   node tests/web/timing.mjs --page build-web/twocircles.html [--also OTHER.html]
 //        [--rounds N] [--quick] [--throttle N] [--verbose]
 // --also measures another build of the page in the same run (before and
@@ -264,7 +265,7 @@ try {
                                              "--disable-component-update", "--disable-sync"] });
     console.log(`Chromium ${browser.version()}; medians of ${options.rounds} interleaved rounds`);
     // One size at one throttle: every figure of every subject.
-    const measureCell = async (size, throttle) => {
+    const measureCell = async (size, throttle, rounds) => {
         const where = `${size.name} x${throttle}`;
         const times = { baseline: { first: [], flick: [] } };
         for (const [name] of keySets) times.baseline[name] = [];
@@ -272,7 +273,7 @@ try {
             times[s.name] = { first: [], flick: [] };
             for (const [name] of keySets) times[s.name][name] = [];
         });
-        for (let round = 0; round < options.rounds; ++round) {
+        for (let round = 0; round < rounds; ++round) {
             for (let i = 0; i < subjects.length; ++i) {
                 times[subjects[i].name].first.push(await firstFrame(browser, urlOf(i), size, throttle));
             }
@@ -283,7 +284,7 @@ try {
         for (let i = 0; i < subjects.length; ++i) opened.push(await open(browser, urlOf(i), size, throttle, true));
         const keyBase = await open(browser, `${base}key.html`, size, throttle, true);
         const followBase = await open(browser, `${base}follow.html`, size, throttle, true);
-        for (let round = 0; round < options.rounds; ++round) {
+        for (let round = 0; round < rounds; ++round) {
             for (const [name, keys] of keySets) {
                 for (let i = 0; i < subjects.length; ++i) {
                     times[subjects[i].name][name].push(...await keyToPaint(opened[i], keys));
@@ -309,16 +310,16 @@ try {
     };
     for (const size of sizes) {
         for (const throttle of throttles) {
-            let figures = await measureCell(size, throttle);
+            let figures = await measureCell(size, throttle, options.rounds);
             // A moment's load on a shared machine can put a figure past the
-            // limit: such a cell is measured once more, and only a figure past
-            // the limit both times fails.
+            // limit: such a cell is measured once more, with twice the rounds,
+            // and only a figure past the limit both times fails.
             const over = new Set(figures.filter((f) => f.r > kLimit).map((f) => f.what));
             if (over.size) {
                 for (const f of figures.filter((f) => over.has(f.what))) {
                     console.log(`(past the limit, measured again: ${f.text})`);
                 }
-                figures = await measureCell(size, throttle);
+                figures = await measureCell(size, throttle, 2 * options.rounds);
             }
             for (const f of figures) report(f.r <= kLimit || !over.has(f.what), f.text);
         }
