@@ -1,6 +1,7 @@
 // Where the page's first frame goes in WebKitGTK (MiniBrowser through
-// WebKitWebDriver) or headless Chromium, against the minimal page that puts
-// one black picture of the same size, loads interleaved from file://. A copy of the page records
+// WebKitWebDriver), headless Chromium or Firefox ESR (puppeteer-core over
+// WebDriver BiDi), against the minimal page that puts one black picture of
+// the same size, loads interleaved from file://. A copy of the page records
 // performance.now() at each step, from the navigation's start:
 //   script        the page's first script starts (the HTML before it parsed)
 //   glue          emscripten's script starts (the page's own script ran)
@@ -10,22 +11,27 @@
 //   put           the first putImageData returned (the first present)
 //   paint         the first contentful paint (the page's command bar may
 //                 paint before the picture: the put is the first frame)
-// Medians of the rounds, with ranges, in ms.
+// Medians of the rounds, with ranges, in ms, and each page's first paint
+// as a ratio of the minimal page's. --also measures another build of the
+// page in the same run (before and after a change; it may be given again).
 //   xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" node bench/web_first_frame.mjs \
-//       [--page build-web/twocircles.html] [--rounds 7] [--engine webkit|chromium]
-// WebKitGTK needs webkit2gtk-driver and an X display; Chromium tests/web's
-// node modules (npm ci there).
+//       [--page build-web/twocircles.html] [--also OTHER.html] [--rounds 7]
+//       [--engine webkit|chromium|firefox]
+// WebKitGTK needs webkit2gtk-driver and an X display, Firefox firefox-esr
+// and an X display; Chromium and Firefox tests/web's node modules (npm ci
+// there).
 
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
-import { launch } from "../tests/web/drivers/webkit.mjs";
+import { launch as launchWebKit } from "../tests/web/drivers/webkit.mjs";
 
-const options = { page: "build-web/twocircles.html", rounds: 7, engine: "webkit" };
+const options = { page: "build-web/twocircles.html", also: [], rounds: 7, engine: "webkit" };
 for (let i = 2; i < process.argv.length; ++i) {
     const a = process.argv[i];
     if (a === "--page") options.page = process.argv[++i];
+    else if (a === "--also") options.also.push(process.argv[++i]);
     else if (a === "--rounds") options.rounds = Number(process.argv[++i]);
     else if (a === "--engine") options.engine = process.argv[++i];
     else {
@@ -33,8 +39,8 @@ for (let i = 2; i < process.argv.length; ++i) {
         process.exit(2);
     }
 }
-if (!(options.rounds >= 1) || !["webkit", "chromium"].includes(options.engine)) {
-    console.error("web_first_frame: --rounds needs a number of at least 1, --engine webkit or chromium");
+if (!(options.rounds >= 1) || !["webkit", "chromium", "firefox"].includes(options.engine)) {
+    console.error("web_first_frame: --rounds needs a number of at least 1, --engine webkit, chromium or firefox");
     process.exit(2);
 }
 
@@ -61,14 +67,17 @@ Module.onRuntimeInitialized = function () { __steps.main = performance.now(); };
 __steps.glue = performance.now();
 </script>`;
 
-const source = readFileSync(options.page, "utf8");
-const scripts = [...source.matchAll(/<script>/g)].map((m) => m.index);
-if (scripts.length !== 2) {
-    console.error(`web_first_frame: ${options.page} has ${scripts.length} scripts, not the page's and emscripten's`);
-    process.exit(1);
+// The page with the probes in it.
+function probed(file) {
+    const source = readFileSync(file, "utf8");
+    const scripts = [...source.matchAll(/<script>/g)].map((m) => m.index);
+    if (scripts.length !== 2) {
+        console.error(`web_first_frame: ${file} has ${scripts.length} scripts, not the page's and emscripten's`);
+        process.exit(1);
+    }
+    return source.slice(0, scripts[0]) + kProbe + source.slice(scripts[0], scripts[1]) + kBeforeGlue +
+           source.slice(scripts[1]);
 }
-const probed = source.slice(0, scripts[0]) + kProbe + source.slice(scripts[0], scripts[1]) + kBeforeGlue +
-               source.slice(scripts[1]);
 const minimal = `<!doctype html>
 <html><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
 <style>html, body { margin: 0; height: 100%; overflow: hidden; background: #000; }
@@ -87,8 +96,11 @@ __steps.put = performance.now();
 </script></body></html>
 `;
 const out = mkdtempSync(join(tmpdir(), "web-first-frame-"));
-writeFileSync(join(out, "page.html"), probed);
-writeFileSync(join(out, "minimal.html"), minimal);
+// Loaded in this order in every round: the page, the other builds, the minimal page.
+const pages = [{ name: "page", file: options.page },
+               ...options.also.map((file, i) => ({ name: `also${i + 1}`, file })),
+               { name: "minimal" }];
+for (const { name, file } of pages) writeFileSync(join(out, `${name}.html`), file ? probed(file) : minimal);
 
 const kSteps = ["script", "glue", "instantiate", "instantiated", "main", "put", "paint"];
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
@@ -107,12 +119,17 @@ async function launchChromium() {
         close: () => browser.close(),
     };
 }
+async function launchFirefox() {
+    const { launch } = await import("../tests/web/drivers/firefox.mjs");
+    return launch("/usr/bin/firefox-esr");
+}
 const browser = options.engine === "chromium" ? await launchChromium() :
-    await launch("/usr/bin/WebKitWebDriver", "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser");
-const times = { page: {}, minimal: {} };
+    options.engine === "firefox" ? await launchFirefox() :
+    await launchWebKit("/usr/bin/WebKitWebDriver", "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser");
+const times = Object.fromEntries(pages.map(({ name }) => [name, {}]));
 try {
     for (let round = 0; round < options.rounds; ++round) {
-        for (const name of ["page", "minimal"]) {
+        for (const { name } of pages) {
             const tab = await browser.open({ width: 1024, height: 768, ratio: 1 });
             await tab.goto(pathToFileURL(resolve(out, `${name}.html`)).href);
             let steps = null;
@@ -132,10 +149,17 @@ try {
     await browser.close();
 }
 console.log(`${browser.version}, 1024x768, ${options.rounds} interleaved loads each from file://, ms from navigation start`);
-for (const name of ["page", "minimal"]) {
+for (const { name, file } of pages) {
     const line = kSteps.filter((s) => times[name][s]).map((s) => {
         const v = times[name][s];
         return `${s}=${median(v).toFixed(1)} (${Math.min(...v).toFixed(1)}-${Math.max(...v).toFixed(1)})`;
     });
-    console.log(`${name}: ${line.join(" ")}`);
+    let ratio = "";
+    if (file) {
+        // Against the minimal page's paint in the same round.
+        const rounds = times[name].paint.map((t, i) => t / times.minimal.paint[i]);
+        ratio = `, first paint ${(median(times[name].paint) / median(times.minimal.paint)).toFixed(2)}x the minimal ` +
+                `page's (rounds ${Math.min(...rounds).toFixed(2)}-${Math.max(...rounds).toFixed(2)}x) [${file}]`;
+    }
+    console.log(`${name}: ${line.join(" ")}${ratio}`);
 }
