@@ -96,7 +96,7 @@ __steps.put = performance.now();
 </script></body></html>
 `;
 const out = mkdtempSync(join(tmpdir(), "web-first-frame-"));
-// Loaded in this order in every round: the page, the other builds, the minimal page.
+// The page, the other builds, the minimal page, loaded in turn.
 const pages = [{ name: "page", file: options.page },
                ...options.also.map((file, i) => ({ name: `also${i + 1}`, file })),
                { name: "minimal" }];
@@ -129,7 +129,9 @@ const browser = options.engine === "chromium" ? await launchChromium() :
 const times = Object.fromEntries(pages.map(({ name }) => [name, {}]));
 try {
     for (let round = 0; round < options.rounds; ++round) {
-        for (const { name } of pages) {
+        // Each round starts with another page: in Firefox the first load of
+        // a round paints 10-15 ms later than the others.
+        for (const { name } of pages.map((_, i) => pages[(i + round) % pages.length])) {
             const tab = await browser.open({ width: 1024, height: 768, ratio: 1 });
             await tab.goto(pathToFileURL(resolve(out, `${name}.html`)).href);
             let steps = null;
