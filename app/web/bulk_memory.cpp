@@ -8,6 +8,11 @@
 
 #include <cstddef>
 
+// Without the instructions each builtin would be a call to itself.
+#ifndef __wasm_bulk_memory__
+#error "app/web/bulk_memory.cpp needs -mbulk-memory"
+#endif
+
 extern "C" {
 
 void* memset(void* destination, int value, std::size_t count) {
