@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -27,11 +29,16 @@ struct FreeTypeGlyphs::Library {
             FT_Done_Face(face);
         }
         if (library) {
-            FT_Done_FreeType(library);
+            FT_Done_Library(library);
         }
     }
     std::unique_ptr<FontFile> file;  // none for a font held in memory
     FT_StreamRec stream{};
+    // FreeType's memory, which notes a request it could not meet: opening a
+    // face, FreeType passes over some (a character map it could not read
+    // leaves the face without one, and every character would seem missing).
+    FT_MemoryRec_ memory{};
+    bool refused = false;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
 };
@@ -67,6 +74,27 @@ FT_Error outOfMemory(FT_Error error) {
         throw std::bad_alloc();
     }
     return error;
+}
+
+// FreeType's allocation calls; `user` is the flag a refusal sets.
+void* allocate(FT_Memory memory, long size) {
+    void* block = std::malloc(static_cast<std::size_t>(size));
+    if (!block) {
+        *static_cast<bool*>(memory->user) = true;
+    }
+    return block;
+}
+
+void release(FT_Memory, void* block) {
+    std::free(block);
+}
+
+void* reallocate(FT_Memory memory, long, long size, void* block) {
+    void* moved = std::realloc(block, static_cast<std::size_t>(size));
+    if (!moved) {
+        *static_cast<bool*>(memory->user) = true;
+    }
+    return moved;
 }
 
 // The descriptor belongs to FontFile.
@@ -115,12 +143,20 @@ FreeTypeGlyphs::FreeTypeGlyphs(const std::uint8_t* font, std::size_t size, doubl
 }
 
 void FreeTypeGlyphs::openFace(const void* openArgs, double scale, std::u32string_view required) {
-    if (outOfMemory(FT_Init_FreeType(&freetype_->library)) != 0) {
+    // As FT_Init_FreeType, on a memory of our own.
+    Library& ft = *freetype_;
+    ft.memory = {&ft.refused, allocate, release, reallocate};
+    if (outOfMemory(FT_New_Library(&ft.memory, &ft.library)) != 0) {
         throw FontError("FreeType could not be initialised");
     }
-    if (outOfMemory(FT_Open_Face(freetype_->library, static_cast<const FT_Open_Args*>(openArgs), 0,
-                                 &freetype_->face)) != 0 ||
-        !FT_IS_SCALABLE(freetype_->face)) {
+    FT_Add_Default_Modules(ft.library);
+    FT_Set_Default_Properties(ft.library);
+    const FT_Error opened =
+        FT_Open_Face(ft.library, static_cast<const FT_Open_Args*>(openArgs), 0, &ft.face);
+    if (ft.refused) {
+        throw std::bad_alloc();  // whatever FreeType made of it
+    }
+    if (outOfMemory(opened) != 0 || !FT_IS_SCALABLE(ft.face)) {
         throw FontError("cannot read the font file " + name_);
     }
     // Name a missing character that shows, where there is one.
