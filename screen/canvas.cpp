@@ -42,17 +42,22 @@ void Canvas::composeRgb(std::vector<std::uint32_t>& out) const {
     }
 }
 
-bool Canvas::composeSpan(int y, int x0, int x1, const Words& words, std::uint32_t* row) const {
-    const std::size_t at = static_cast<std::size_t>(y) * width();
-    const std::uint8_t* back = graphics_.pixels().data() + at;
-    const std::uint8_t* front = text_.pixels().data() + at;
-    const std::uint64_t noText = 0x0101010101010101ull * kTransparent;
+namespace {
+
+// Canvas::composeSpan, with the text plane read or, without `text`, known to
+// hold no text there.
+template <bool text>
+bool composeSpanOf(const std::uint8_t* back, const std::uint8_t* front, int x0, int x1,
+                   const Canvas::Words& words, std::uint32_t* row) {
+    const std::uint64_t noText = 0x0101010101010101ull * Canvas::kTransparent;
     const std::uint32_t background = words[0];
     std::uint32_t differ = 0;
     int x = x0;
     for (; x + 8 <= x1; x += 8) {
-        std::uint64_t f, b;
-        std::memcpy(&f, front + x, 8);
+        std::uint64_t f = noText, b;
+        if constexpr (text) {
+            std::memcpy(&f, front + x, 8);
+        }
         std::memcpy(&b, back + x, 8);
         if (f == noText && b == 0) {
             for (int k = x; k < x + 8; ++k) {
@@ -61,16 +66,34 @@ bool Canvas::composeSpan(int y, int x0, int x1, const Words& words, std::uint32_
             }
         } else {
             for (int k = x; k < x + 8; ++k) {
-                const std::uint32_t word = words[front[k] == kTransparent ? back[k] : front[k]];
+                const std::uint32_t word =
+                    words[!text || front[k] == Canvas::kTransparent ? back[k] : front[k]];
                 differ |= row[k] ^ word;
                 row[k] = word;
             }
         }
     }
     for (; x < x1; ++x) {
-        const std::uint32_t word = words[front[x] == kTransparent ? back[x] : front[x]];
+        const std::uint32_t word =
+            words[!text || front[x] == Canvas::kTransparent ? back[x] : front[x]];
         differ |= row[x] ^ word;
         row[x] = word;
     }
     return differ != 0;
+}
+
+}  // namespace
+
+bool Canvas::composeSpan(int y, int x0, int x1, const Words& words, std::uint32_t* row) const {
+    const std::size_t at = static_cast<std::size_t>(y) * width();
+    const std::uint8_t* back = graphics_.pixels().data() + at;
+    const std::uint8_t* front = text_.pixels().data() + at;
+    // Text covers a few rows at the top: elsewhere its plane is not read at
+    // all, one stream of memory fewer (a key's pixels are out of the caches
+    // after a pause).
+    if (x0 < x1 && text_.holdsFill(x0 >> Plane::kTileShift, (x1 - 1) >> Plane::kTileShift,
+                                   y >> Plane::kTileShift, kTransparent)) {
+        return composeSpanOf<false>(back, front, x0, x1, words, row);
+    }
+    return composeSpanOf<true>(back, front, x0, x1, words, row);
 }

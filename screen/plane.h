@@ -142,6 +142,23 @@ public:
     }
     void forgetChanges();
 
+    // Whether the tiles tx0 to tx1 (inclusive, on the plane) of tile row ty
+    // hold `value` throughout because nothing wrote them since the plane was
+    // last filled with `value` (or made with it).
+    bool holdsFill(int tx0, int tx1, int ty, std::uint8_t value) const {
+        if (value != filledWith_) {
+            return false;
+        }
+        const std::uint64_t* tiles =
+            writtenAt_.data() + static_cast<std::size_t>(ty) * tileColumns_;
+        for (int tx = tx0; tx <= tx1; ++tx) {
+            if (tiles[tx] > filledAt_) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     // Now on the plane's clock: what was written so far was written at or
     // before it, whatever is written later after it.
     Stamp stamp() { return {identity_.value, clock_++}; }

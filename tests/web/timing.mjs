@@ -15,12 +15,13 @@
 // kLimit in its cell measured twice (a cell past it once is measured again,
 // with twice the rounds).
 //   node tests/web/timing.mjs --page build-web/twocircles.html [--also OTHER.html]
-//        [--rounds N] [--quick] [--throttle N] [--verbose]
+//        [--rounds N] [--quick] [--throttle N] [--size NAME] [--verbose]
 // --also measures another build of the page in the same run (before and
 // after a change); --rounds the rounds a figure is the median of (5; the
 // test command takes 3, which keeps the whole grid near two minutes);
 // --quick measures x1 and x6 at the tablet's size only, --throttle only the
-// one rate; --verbose prints each flick's lag and puts, by page.
+// one rate, --size only the size whose name begins so (1366x768, 1920x1080,
+// tablet); --verbose prints each flick's lag and puts, by page.
 import { copyFileSync, mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { basename, join, resolve } from "node:path";
@@ -36,6 +37,7 @@ for (let i = 2; i < process.argv.length; ++i) {
     else if (a === "--quick") options.quick = true;
     else if (a === "--verbose") options.verbose = true;
     else if (a === "--throttle") options.throttle = Number(process.argv[++i]);
+    else if (a === "--size") options.size = process.argv[++i];
     else throw new Error(`unknown argument ${a}`);
 }
 const kLimit = 3.0;  // a ratio above this fails: a gross regression
@@ -249,7 +251,9 @@ writeFileSync(join(out, "key.html"), kKeyPage);
 writeFileSync(join(out, "follow.html"), kFollowPage);
 const { server, base } = await startServer(out);
 const urlOf = (i) => `${base}${i}/twocircles.html`;
-const sizes = options.quick ? [kSizes[2]] : kSizes;
+const sizes = options.size ? kSizes.filter((s) => s.name.startsWith(options.size))
+    : options.quick ? [kSizes[2]] : kSizes;
+if (!sizes.length) throw new Error(`no size is named ${options.size}`);
 const throttles = options.quick ? [1, 6] : kThrottles;
 if (options.throttle) throttles.splice(0, throttles.length, options.throttle);
 const keySets = [
