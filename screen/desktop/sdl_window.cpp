@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -79,6 +80,86 @@ bool composeRow(const Canvas& canvas, int y, int x0, int x1, SDL_Surface& surfac
                                                      surface.pitch) +
                 picture.x;
     return canvas.composeSpan(y, x0, x1, words, row);
+}
+
+// The indices shown by the canvas pixels [x0, x1) of row y, all in the tile
+// column whose left edge is `left`: which of them are not 0 (bit x - left),
+// and the one index those share (0 when none, or several).
+struct RowInk {
+    std::uint32_t mask = 0;
+    std::uint8_t index = 0;
+};
+static_assert(Canvas::kTransparent == 0 && Plane::kTile == 32);
+
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+constexpr std::uint64_t kBytes = 0x0101010101010101ull;
+
+// The high bit of each byte of v that is not 0.
+std::uint64_t nonZero(std::uint64_t v) {
+    return (((v & kLow7) + kLow7) | v) & kHigh;
+}
+
+// Those high bits as eight bits, byte 0 in bit 0.
+std::uint32_t bitsOf(std::uint64_t high) {
+    return static_cast<std::uint32_t>((high * 0x0002040810204081ull) >> 56);
+}
+
+// Puts the indices at shown[x - left]; eight pixels at a time, most rows of
+// a tile being background, or one colour and background.
+RowInk inkOf(const Canvas& canvas, int y, int x0, int x1, int left, std::uint8_t* shown) {
+    const std::size_t at = static_cast<std::size_t>(y) * canvas.width();
+    const std::uint8_t* back = canvas.graphics().pixels().data() + at;
+    const std::uint8_t* front = canvas.text().pixels().data() + at;
+    RowInk ink;
+    std::uint64_t first = 0;  // the first index not 0, in every byte
+    std::uint64_t several = 0;
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+        std::uint64_t f, b;
+        std::memcpy(&f, front + x, 8);
+        std::memcpy(&b, back + x, 8);
+        // Text where there is any, else graphics.
+        const std::uint64_t index = f | (b & ~((nonZero(f) >> 7) * 0xFF));
+        std::memcpy(shown + (x - left), &index, 8);
+        const std::uint64_t inked = nonZero(index);
+        if (inked == 0) {
+            continue;
+        }
+        if (first == 0) {
+            first = (index >> (std::countr_zero(inked) & ~7) & 0xFF) * kBytes;
+        }
+        several |= nonZero(index ^ first) & inked;
+        ink.mask |= bitsOf(inked) << (x - left);
+    }
+    for (; x < x1; ++x) {
+        const std::uint8_t index = front[x] != Canvas::kTransparent ? front[x] : back[x];
+        shown[x - left] = index;
+        if (index == 0) {
+            continue;
+        }
+        if (first == 0) {
+            first = index * kBytes;
+        }
+        several |= index != (first & 0xFF);
+        ink.mask |= std::uint32_t{1} << (x - left);
+    }
+    ink.index = several != 0 ? 0 : static_cast<std::uint8_t>(first);
+    return ink;
+}
+
+// Where row y of tile column tx is kept in SdlWindow's record of what is
+// shown: tile by tile, so that one tile's rows share a cache line or two.
+std::size_t rowOfTile(int y, int tx, int columns) {
+    return ((static_cast<std::size_t>(y >> Plane::kTileShift) * columns + tx)
+            << Plane::kTileShift) +
+           (y & (Plane::kTile - 1));
+}
+
+// The bits of columns [x0, x1) of a tile, from its left edge.
+std::uint32_t columnBits(int x0, int x1) {
+    const int count = x1 - x0;
+    return (count >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << count) - 1) << x0;
 }
 
 // The canvas pixels [x0, x1) x [y0, y1) that the surface shows at `picture`.
@@ -195,8 +276,31 @@ void SdlWindow::presentWhole(const Canvas& canvas, SDL_Surface* surface) {
         }
     }
     const SDL_Rect shown = onSurface(0, 0, canvas.width(), canvas.height(), *surface, picture_);
+    const int columns = (canvas.width() + Plane::kTile - 1) / Plane::kTile;
+    const std::size_t rowTiles =
+        static_cast<std::size_t>((canvas.height() + Plane::kTile - 1) >> Plane::kTileShift) *
+        columns * Plane::kTile;
+    if (shownInk_.size() != rowTiles) {
+        shownInk_ = decltype(shownInk_)(rowTiles);
+        shownIndex_ = decltype(shownIndex_)(rowTiles);
+    }
+    std::uint8_t indices[Plane::kTile];
     for (int y = shown.y; y < shown.y + shown.h; ++y) {
         composeRow(canvas, y, shown.x, shown.x + shown.w, *surface, picture_, palette_);
+        for (int tx = 0; tx < columns; ++tx) {
+            const int left = tx * Plane::kTile;
+            const int x0 = std::max(left, shown.x);
+            const int x1 = std::min(left + Plane::kTile, shown.x + shown.w);
+            const RowInk ink = x0 < x1 ? inkOf(canvas, y, x0, x1, left, indices) : RowInk{};
+            // Stored only where it changes: untouched zero pages stay free.
+            const std::size_t at = rowOfTile(y, tx, columns);
+            if (shownInk_[at] != ink.mask) {
+                shownInk_[at] = ink.mask;
+            }
+            if (shownIndex_[at] != ink.index) {
+                shownIndex_[at] = ink.index;
+            }
+        }
     }
     surface->userdata = this;
     shownWidth_ = surface->w;
@@ -247,7 +351,7 @@ void SdlWindow::present(Canvas& canvas, bool whole) {
                 const int x0 = std::max(tile.x, std::min(back.first, front.first));
                 const int x1 = std::min(tile.x + tile.w, std::max(back.last, front.last) + 1);
                 if (x0 < x1) {
-                    differ |= composeRow(canvas, y, x0, x1, *surface, picture_, palette_);
+                    differ |= composeWritten(canvas, y, tx, x0, x1, *surface);
                 }
             }
             if (!differ) {
@@ -267,6 +371,58 @@ void SdlWindow::present(Canvas& canvas, bool whole) {
                                                         static_cast<int>(rects_.size())) != 0) {
         throw std::runtime_error(std::string("cannot show the picture: ") + SDL_GetError());
     }
+}
+
+bool SdlWindow::composeWritten(const Canvas& canvas, int y, int tx, int x0, int x1,
+                               SDL_Surface& surface) {
+    const int left = tx * Plane::kTile;
+    std::uint8_t indices[Plane::kTile];
+    const RowInk now = inkOf(canvas, y, x0, x1, left, indices);
+    const std::size_t at =
+        rowOfTile(y, tx, (canvas.width() + Plane::kTile - 1) >> Plane::kTileShift);
+    const std::uint32_t written = columnBits(x0 - left, x1 - left);
+    const std::uint32_t was = shownInk_[at];
+    const std::uint8_t wasIndex = shownIndex_[at];
+    // Pixels that went from 0 to another index or back, and those that show
+    // another index both times unless both times all showed the same one.
+    std::uint32_t todo = (now.mask ^ was) & written;
+    if (now.index == 0 || now.index != wasIndex) {
+        todo |= now.mask & was;
+    }
+    bool differ = false;
+    if (todo != 0) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                                     static_cast<std::ptrdiff_t>(y + picture_.y) *
+                                                         surface.pitch) +
+                    picture_.x + left;
+        // What a pixel showed is known but where the row showed several
+        // indices; only there is the surface read.
+        const std::uint32_t wasWord = palette_[wasIndex];
+        for (std::uint32_t bits = todo; bits != 0; bits &= bits - 1) {
+            const int i = std::countr_zero(bits);
+            const std::uint32_t word = palette_[(now.mask >> i & 1) != 0 ? indices[i] : 0];
+            const std::uint32_t shown = (was >> i & 1) == 0 ? palette_[0]
+                                        : wasIndex != 0     ? wasWord
+                                                            : row[i];
+            if (shown != word) {
+                row[i] = word;
+                differ = true;
+            }
+        }
+    }
+    const std::uint32_t kept = was & ~written;
+    const std::uint32_t mask = kept | now.mask;
+    const std::uint8_t index = kept == 0               ? now.index
+                               : now.mask == 0         ? wasIndex
+                               : now.index == wasIndex ? wasIndex
+                                                       : 0;
+    if (mask != was) {
+        shownInk_[at] = mask;
+    }
+    if (index != wasIndex) {
+        shownIndex_[at] = index;
+    }
+    return differ;
 }
 
 void SdlWindow::refresh() {
