@@ -148,14 +148,6 @@ RowInk inkOf(const Canvas& canvas, int y, int x0, int x1, int left, std::uint8_t
     return ink;
 }
 
-// Where row y of tile column tx is kept in SdlWindow's record of what is
-// shown: tile by tile, so that one tile's rows share a cache line or two.
-std::size_t rowOfTile(int y, int tx, int columns) {
-    return ((static_cast<std::size_t>(y >> Plane::kTileShift) * columns + tx)
-            << Plane::kTileShift) +
-           (y & (Plane::kTile - 1));
-}
-
 // The bits of columns [x0, x1) of a tile, from its left edge.
 std::uint32_t columnBits(int x0, int x1) {
     const int count = x1 - x0;
@@ -277,13 +269,13 @@ void SdlWindow::presentWhole(const Canvas& canvas, SDL_Surface* surface) {
     }
     const SDL_Rect shown = onSurface(0, 0, canvas.width(), canvas.height(), *surface, picture_);
     const int columns = (canvas.width() + Plane::kTile - 1) / Plane::kTile;
-    const std::size_t rowTiles =
+    const std::size_t tiles =
         static_cast<std::size_t>((canvas.height() + Plane::kTile - 1) >> Plane::kTileShift) *
-        columns * Plane::kTile;
-    if (shownInk_.size() != rowTiles) {
-        shownInk_ = decltype(shownInk_)(rowTiles);
-        shownIndex_ = decltype(shownIndex_)(rowTiles);
-    }
+        columns;
+    shownSlot_.assign(tiles, 0);
+    shownTiles_.clear();
+    // Never more records than tiles: a record's place stays put.
+    shownTiles_.reserve(tiles);
     std::uint8_t indices[Plane::kTile];
     for (int y = shown.y; y < shown.y + shown.h; ++y) {
         composeRow(canvas, y, shown.x, shown.x + shown.w, *surface, picture_, palette_);
@@ -292,13 +284,11 @@ void SdlWindow::presentWhole(const Canvas& canvas, SDL_Surface* surface) {
             const int x0 = std::max(left, shown.x);
             const int x1 = std::min(left + Plane::kTile, shown.x + shown.w);
             const RowInk ink = x0 < x1 ? inkOf(canvas, y, x0, x1, left, indices) : RowInk{};
-            // Stored only where it changes: untouched zero pages stay free.
-            const std::size_t at = rowOfTile(y, tx, columns);
-            if (shownInk_[at] != ink.mask) {
-                shownInk_[at] = ink.mask;
-            }
-            if (shownIndex_[at] != ink.index) {
-                shownIndex_[at] = ink.index;
+            if (ink.mask != 0) {
+                ShownTile* record = shownTile(
+                    static_cast<std::size_t>(y >> Plane::kTileShift) * columns + tx, true);
+                record->ink[y & (Plane::kTile - 1)] = ink.mask;
+                record->index[y & (Plane::kTile - 1)] = ink.index;
             }
         }
     }
@@ -373,16 +363,31 @@ void SdlWindow::present(Canvas& canvas, bool whole) {
     }
 }
 
+SdlWindow::ShownTile* SdlWindow::shownTile(std::size_t tile, bool make) {
+    std::uint32_t& slot = shownSlot_[tile];
+    if (slot == 0) {
+        if (!make) {
+            return nullptr;
+        }
+        shownTiles_.emplace_back();
+        slot = static_cast<std::uint32_t>(shownTiles_.size());
+    }
+    return &shownTiles_[slot - 1];
+}
+
 bool SdlWindow::composeWritten(const Canvas& canvas, int y, int tx, int x0, int x1,
                                SDL_Surface& surface) {
     const int left = tx * Plane::kTile;
     std::uint8_t indices[Plane::kTile];
     const RowInk now = inkOf(canvas, y, x0, x1, left, indices);
-    const std::size_t at =
-        rowOfTile(y, tx, (canvas.width() + Plane::kTile - 1) >> Plane::kTileShift);
+    const std::size_t tile = static_cast<std::size_t>(y >> Plane::kTileShift) *
+                                 ((canvas.width() + Plane::kTile - 1) >> Plane::kTileShift) +
+                             tx;
+    const int rowInTile = y & (Plane::kTile - 1);
+    ShownTile* record = shownTile(tile, false);
     const std::uint32_t written = columnBits(x0 - left, x1 - left);
-    const std::uint32_t was = shownInk_[at];
-    const std::uint8_t wasIndex = shownIndex_[at];
+    const std::uint32_t was = record ? record->ink[rowInTile] : 0;
+    const std::uint8_t wasIndex = record ? record->index[rowInTile] : 0;
     // Pixels that went from 0 to another index or back, and those that show
     // another index both times unless both times all showed the same one.
     std::uint32_t todo = (now.mask ^ was) & written;
@@ -416,11 +421,10 @@ bool SdlWindow::composeWritten(const Canvas& canvas, int y, int tx, int x0, int 
                                : now.mask == 0         ? wasIndex
                                : now.index == wasIndex ? wasIndex
                                                        : 0;
-    if (mask != was) {
-        shownInk_[at] = mask;
-    }
-    if (index != wasIndex) {
-        shownIndex_[at] = index;
+    if (mask != was || index != wasIndex) {
+        record = record ? record : shownTile(tile, true);
+        record->ink[rowInTile] = mask;
+        record->index[rowInTile] = index;
     }
     return differ;
 }

@@ -49,7 +49,7 @@ public:
     // forgotten, then forgets them; the whole picture when `whole` is set,
     // or when the window's surface has changed. Hands the window system
     // only the tiles whose pixels differ from what it shows, and reads and
-    // writes the surface only at the pixels that may differ (shownInk_).
+    // writes the surface only at the pixels that may differ (ShownTile).
     void present(Canvas& canvas, bool whole);
     // Hands the window system the picture again, as it is (after an
     // expose); nothing when the surface has changed, which takes a present.
@@ -89,10 +89,16 @@ private:
     // pixel that showed 0 and still does, or that showed and still shows
     // that one index, is then neither read from the surface nor written:
     // a start over that prints the same text and draws the same figure
-    // again costs only what differs. Zero until drawn on, so rows of tiles
-    // that never showed anything cost no memory.
-    std::vector<std::uint32_t, ZeroedAllocator<std::uint32_t>> shownInk_;
-    std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>> shownIndex_;
+    // again costs only what differs.
+    struct ShownTile {
+        std::uint32_t ink[Plane::kTile];
+        std::uint8_t index[Plane::kTile];
+    };
+    // Per tile, 1 + where its record is, or 0 while it has shown only 0:
+    // only tiles that showed something cost a record.
+    std::vector<std::uint32_t> shownSlot_;
+    std::vector<ShownTile> shownTiles_;
+    ShownTile* shownTile(std::size_t tile, bool make);
     SDL_Rect windowed_{};  // the window before a full screen of our own
     bool ownFullscreen_ = false;
 };
