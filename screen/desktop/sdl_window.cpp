@@ -318,14 +318,16 @@ void SdlWindow::present(Canvas& canvas, bool whole) {
         return;
     }
     // Tile by tile, where either plane was written, and there only the
-    // columns written; neighbouring tiles of a row that changed go over as
-    // one rectangle.
+    // columns written. What goes over is the box around the pixels that
+    // changed in a tile; those of neighbouring tiles of a row go over as
+    // one rectangle, the box around both.
     rects_.clear();
     const Plane& graphics = canvas.graphics();
     const Plane& text = canvas.text();
     const int columns = (canvas.width() + Plane::kTile - 1) / Plane::kTile;
     const int rows = (canvas.height() + Plane::kTile - 1) / Plane::kTile;
     for (int ty = 0; ty < rows; ++ty) {
+        int lastSent = -2;  // the tile column of the last rectangle in this row
         for (int tx = 0; tx < columns; ++tx) {
             if (!graphics.tileChanged(tx, ty) && !text.tileChanged(tx, ty)) {
                 continue;
@@ -334,26 +336,40 @@ void SdlWindow::present(Canvas& canvas, bool whole) {
                 onSurface(tx * Plane::kTile, ty * Plane::kTile,
                           std::min((tx + 1) * Plane::kTile, canvas.width()),
                           std::min((ty + 1) * Plane::kTile, canvas.height()), *surface, picture_);
-            bool differ = false;
+            std::uint32_t changedColumns = 0;
+            int top = -1;
+            int bottom = -1;
             for (int y = tile.y; y < tile.y + tile.h; ++y) {
                 const Plane::Columns back = graphics.changedColumns(y, tx);
                 const Plane::Columns front = text.changedColumns(y, tx);
                 const int x0 = std::max(tile.x, std::min(back.first, front.first));
                 const int x1 = std::min(tile.x + tile.w, std::max(back.last, front.last) + 1);
-                if (x0 < x1) {
-                    differ |= composeWritten(canvas, y, tx, x0, x1, *surface);
+                const std::uint32_t changed =
+                    x0 < x1 ? composeWritten(canvas, y, tx, x0, x1, *surface) : 0;
+                if (changed != 0) {
+                    changedColumns |= changed;
+                    top = top < 0 ? y : top;
+                    bottom = y;
                 }
             }
-            if (!differ) {
+            if (changedColumns == 0) {
                 continue;
             }
-            const SDL_Rect sent{picture_.x + tile.x, picture_.y + tile.y, tile.w, tile.h};
-            if (!rects_.empty() && rects_.back().y == sent.y && rects_.back().h == sent.h &&
-                rects_.back().x + rects_.back().w == sent.x) {
-                rects_.back().w += sent.w;
+            const int left = picture_.x + tx * Plane::kTile + std::countr_zero(changedColumns);
+            const int right =
+                picture_.x + (tx + 1) * Plane::kTile - std::countl_zero(changedColumns);
+            SDL_Rect sent{left, picture_.y + top, right - left, bottom - top + 1};
+            if (lastSent == tx - 1) {
+                SDL_Rect& joined = rects_.back();
+                const int x1 = std::max(joined.x + joined.w, sent.x + sent.w);
+                const int y1 = std::max(joined.y + joined.h, sent.y + sent.h);
+                sent.x = std::min(joined.x, sent.x);
+                sent.y = std::min(joined.y, sent.y);
+                joined = {sent.x, sent.y, x1 - sent.x, y1 - sent.y};
             } else {
                 rects_.push_back(sent);
             }
+            lastSent = tx;
         }
     }
     canvas.forgetChanges();
@@ -375,8 +391,8 @@ SdlWindow::ShownTile* SdlWindow::shownTile(std::size_t tile, bool make) {
     return &shownTiles_[slot - 1];
 }
 
-bool SdlWindow::composeWritten(const Canvas& canvas, int y, int tx, int x0, int x1,
-                               SDL_Surface& surface) {
+std::uint32_t SdlWindow::composeWritten(const Canvas& canvas, int y, int tx, int x0, int x1,
+                                        SDL_Surface& surface) {
     const int left = tx * Plane::kTile;
     std::uint8_t indices[Plane::kTile];
     const RowInk now = inkOf(canvas, y, x0, x1, left, indices);
@@ -394,7 +410,7 @@ bool SdlWindow::composeWritten(const Canvas& canvas, int y, int tx, int x0, int 
     if (now.index == 0 || now.index != wasIndex) {
         todo |= now.mask & was;
     }
-    bool differ = false;
+    std::uint32_t changed = 0;
     if (todo != 0) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
                                                      static_cast<std::ptrdiff_t>(y + picture_.y) *
@@ -411,7 +427,7 @@ bool SdlWindow::composeWritten(const Canvas& canvas, int y, int tx, int x0, int 
                                                             : row[i];
             if (shown != word) {
                 row[i] = word;
-                differ = true;
+                changed |= std::uint32_t{1} << i;
             }
         }
     }
@@ -426,7 +442,7 @@ bool SdlWindow::composeWritten(const Canvas& canvas, int y, int tx, int x0, int 
         record->ink[rowInTile] = mask;
         record->index[rowInTile] = index;
     }
-    return differ;
+    return changed;
 }
 
 void SdlWindow::refresh() {

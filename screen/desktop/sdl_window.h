@@ -70,8 +70,9 @@ private:
     void presentWhole(const Canvas& canvas, SDL_Surface* surface);
     // Composes the written pixels [x0, x1) of row y, all in tile column tx,
     // into the surface where they may differ from what it shows; returns
-    // whether any pixel changed.
-    bool composeWritten(const Canvas& canvas, int y, int tx, int x0, int x1, SDL_Surface& surface);
+    // which changed (bit x - the tile's left edge).
+    std::uint32_t composeWritten(const Canvas& canvas, int y, int tx, int x0, int x1,
+                                 SDL_Surface& surface);
     void close();
 
     SDL_Window* window_ = nullptr;
