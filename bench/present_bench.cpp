@@ -71,9 +71,11 @@ void evictCaches() {
     benchmark::ClobberMemory();
 }
 
-// P' goes round circle B, a frame after every key; with `cold`, the caches
-// are emptied before each key.
-void BM_PresentArrow(benchmark::State& state, double scale, bool cold) {
+// Keys in turn, a frame after every key; with `cold`, the caches are
+// emptied before each key. → takes P' round circle B, 4 and 6 move it, →
+// and 9 start over after each move.
+void BM_PresentKeys(benchmark::State& state, double scale, std::vector<std::string> keys,
+                    bool cold) {
     std::optional<SdlWindow> window;
     if (!openAt(state, scale, window)) {
         return;
@@ -83,6 +85,7 @@ void BM_PresentArrow(benchmark::State& state, double scale, bool cold) {
         FreeTypeGlyphs glyphs(TWOCIRCLES_BENCH_FONT, scale);
         ScriptedScreen screen(canvas, glyphs);
         bool first = true;
+        std::size_t next = 0;
         screen.onIdle([&] {
             window->present(canvas, first);
             if (!first && !state.KeepRunning()) {
@@ -94,13 +97,20 @@ void BM_PresentArrow(benchmark::State& state, double scale, bool cold) {
                 state.ResumeTiming();
             }
             first = false;
-            screen.pressKeys({std::string(1, key_code::right)});
+            screen.pressKeys({keys[next++ % keys.size()]});
         });
         Demonstration(screen).run();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
 }
+
+void BM_PresentArrow(benchmark::State& state, double scale, bool cold) {
+    BM_PresentKeys(state, scale, {std::string(1, key_code::right)}, cold);
+}
+
+const std::vector<std::string> kCircles = {"4", "6"};
+const std::vector<std::string> kStartOver = {std::string(1, key_code::right), "9"};
 
 }  // namespace
 
@@ -111,3 +121,5 @@ BENCHMARK_CAPTURE(BM_PresentArrow, s1, 1.0, false);
 BENCHMARK_CAPTURE(BM_PresentArrow, s2, 2.0, false);
 BENCHMARK_CAPTURE(BM_PresentArrow, s3, 3.0, false);
 BENCHMARK_CAPTURE(BM_PresentArrow, s2_cold, 2.0, true);
+BENCHMARK_CAPTURE(BM_PresentKeys, circles_s2_cold, 2.0, kCircles, true);
+BENCHMARK_CAPTURE(BM_PresentKeys, start_over_s2_cold, 2.0, kStartOver, true);

@@ -10,7 +10,8 @@
 //   key          from a key sent with XTEST to the last change of the
 //                window's content of the frame it causes (the last DAMAGE
 //                report before a quiet 5 ms), key after key; the keys are
-//                --key-list's, in turn (by default the right arrow);
+//                --key-list's, in turn (by default the right arrow), and with
+//                several, the median of each as key_ms_median_SYM too;
 //   peak RSS     VmHWM from /proc, just before the window is asked to close
 //                (WM_DELETE_WINDOW, as a window manager's close button).
 // Prints one line of name=value pairs.
@@ -356,12 +357,15 @@ int main(int argc, char** argv) {
     const long idleWakeUps = wakeUps(pid) - wakeUpsBefore;
 
     std::vector<double> latencies;
+    // And for each key of the list, which may cost differently.
+    std::vector<std::vector<double>> latenciesOf(keyList.size());
     int missed = 0;
     if (keys > 0) {
         probe.focus();
         for (int i = 0; i < keys; ++i) {
             const double sent = now();
-            probe.pressKey(keyList[static_cast<std::size_t>(i) % keyList.size()]);
+            const std::size_t which = static_cast<std::size_t>(i) % keyList.size();
+            probe.pressKey(keyList[which]);
             double shown = probe.waitFor(1.0, false);
             // The rest of the frame: its other rectangles come at once.
             for (double next; shown >= 0 && (next = probe.waitFor(0.005, false)) >= 0;) {
@@ -371,6 +375,7 @@ int main(int argc, char** argv) {
                 ++missed;
             } else {
                 latencies.push_back(shown - sent);
+                latenciesOf[which].push_back(shown - sent);
             }
             probe.drain(keyGap);
         }
@@ -395,16 +400,23 @@ int main(int argc, char** argv) {
         millis(mapped - start), millis(firstFrame - start), 100.0 * idleCpu * 1e-9 / idleSeconds,
         static_cast<double>(idleWakeUps) / idleSeconds, idleFrames, hwm, rss);
     if (keys > 0) {
-        std::sort(latencies.begin(), latencies.end());
-        const auto at = [&latencies](double share) {
-            return latencies.empty() ? -1.0
-                                     : millis(latencies[static_cast<std::size_t>(
-                                           share * static_cast<double>(latencies.size() - 1))]);
+        const auto at = [](std::vector<double>& times, double share) {
+            std::sort(times.begin(), times.end());
+            return times.empty() ? -1.0
+                                 : millis(times[static_cast<std::size_t>(
+                                       share * static_cast<double>(times.size() - 1))]);
         };
         std::printf(
             " keys=%d keys_missed=%d key_ms_min=%.2f key_ms_median=%.2f key_ms_p90=%.2f "
             "key_ms_max=%.2f",
-            keys, missed, at(0), at(0.5), at(0.9), at(1));
+            keys, missed, at(latencies, 0), at(latencies, 0.5), at(latencies, 0.9),
+            at(latencies, 1));
+        if (keyList.size() > 1) {
+            for (std::size_t k = 0; k < keyList.size(); ++k) {
+                std::printf(" key_ms_median_%s=%.2f", XKeysymToString(keyList[k]),
+                            at(latenciesOf[k], 0.5));
+            }
+        }
     }
     const std::string ended = describe(status);
     std::printf(" exit=%s\n", ended.c_str());

@@ -269,7 +269,18 @@ void drawCircle(Plane& plane, double cx, double cy, double radius, int thickness
         }
         return known.written;
     };
-    const auto draw = [&](int row, int from, int to) {
+    // Each row of the ring is another cache line of the plane, which a key
+    // finds cold after a pause and the hardware does not foresee at the
+    // plane's stride: the row a few rows on, the way the rows go (down, and
+    // up for the mirrored ones), is fetched while this one is drawn, near
+    // where its span starts.
+    constexpr int kAhead = 6;
+    const std::uint8_t* pixels = plane.pixels().data();
+    const auto draw = [&](int row, int from, int to, int step) {
+        const int ahead = row + step * kAhead;
+        if (ahead >= 0 && ahead < plane.height()) {
+            __builtin_prefetch(pixels + static_cast<std::size_t>(ahead) * plane.width() + from, 1);
+        }
         if (!drawn || plane.writtenSince(*drawn, from >> Plane::kTileShift, to >> Plane::kTileShift,
                                          row >> Plane::kTileShift)) {
             setSpan(plane, row, from, to, colour);
@@ -303,10 +314,11 @@ void drawCircle(Plane& plane, double cx, double cy, double radius, int thickness
             const long long to = std::min(span[1], lastColumn);
             if (from <= to) {
                 if (rowWanted) {
-                    draw(static_cast<int>(row), static_cast<int>(from), static_cast<int>(to));
+                    draw(static_cast<int>(row), static_cast<int>(from), static_cast<int>(to), 1);
                 }
                 if (mirrorWanted) {
-                    draw(static_cast<int>(mirror), static_cast<int>(from), static_cast<int>(to));
+                    draw(static_cast<int>(mirror), static_cast<int>(from), static_cast<int>(to),
+                         -1);
                 }
             }
         }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -122,6 +123,99 @@ TEST_F(SdlHostTest, PresentedFramesAreTheCanvas) {
                               s.circle(320, 215, 150, 0);
                           }),
               0);
+}
+
+// The window keeps, for each row of each tile, which pixels it shows in
+// another colour than 0 and whether all those show one colour, and reads
+// or writes only the pixels that may differ. Frames that draw the same ring
+// in another colour, mix text and graphics in a row, erase, and clear and
+// draw the same again, then random ones: each is the canvas, exactly.
+TEST_F(SdlHostTest, FramesAfterFramesAreTheCanvasWhateverChanged) {
+    const auto wrongPixels = [this] {
+        int width = 0;
+        int height = 0;
+        const auto frame = presented(width, height);
+        std::vector<std::uint32_t> picture;
+        canvas_->composeRgb(picture);
+        const int left = (width - canvas_->width()) / 2;
+        const int top = (height - canvas_->height()) / 2;
+        int wrong = 0;
+        for (int y = 0; y < canvas_->height(); ++y) {
+            for (int x = 0; x < canvas_->width(); ++x) {
+                wrong += frame[static_cast<std::size_t>(y + top) * width + x + left] !=
+                         picture[static_cast<std::size_t>(y) * canvas_->width() + x];
+            }
+        }
+        return wrong;
+    };
+    const auto figure = [this](int ring, int secant) {
+        host_->circle(320, 215, 150, ring);
+        host_->line(100, 100, 560, 330, secant);
+        host_->locate(30, 13);
+        host_->print("２つの円 AB", false);
+        host_->symbol(300, 200, "P", ring);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> frames = {
+        {"a figure", [&] { figure(9, 12); }},
+        {"the same ring in another colour", [&] { host_->circle(320, 215, 150, 14); }},
+        {"the secant in another colour over it", [&] { host_->line(100, 100, 560, 330, 9); }},
+        {"the ring erased", [&] { host_->circle(320, 215, 150, 0); }},
+        {"a clear and the same again",
+         [&] {
+             host_->clearScreen();
+             figure(9, 12);
+         }},
+        {"a clear and the figure in other colours",
+         [&] {
+             host_->clearScreen();
+             figure(12, 9);
+         }},
+        {"text over a box of its colour", [&] { host_->fillBox(230, 200, 330, 240, 15); }},
+        {"the box gone, the text left", [&] { host_->fillBox(230, 200, 330, 240, 0); }},
+        {"a clear", [&] { host_->clearScreen(); }},
+    };
+    for (const auto& [what, draw] : frames) {
+        draw();
+        ASSERT_TRUE(host_->pumpEvents());
+        EXPECT_EQ(wrongPixels(), 0) << what;
+    }
+    std::mt19937 random(19);
+    const auto coordinate = [&random](int limit) {
+        return static_cast<float>(std::uniform_int_distribution<int>(0, limit)(random));
+    };
+    for (int frame = 0; frame < 40; ++frame) {
+        for (int step = 0; step < 4; ++step) {
+            const int colour = std::uniform_int_distribution<int>(0, 15)(random);
+            switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+                case 0:
+                    host_->circle(coordinate(640), coordinate(430), coordinate(200), colour);
+                    break;
+                case 1:
+                    host_->line(coordinate(640), coordinate(430), coordinate(640), coordinate(430),
+                                colour);
+                    break;
+                case 2:
+                    host_->fillBox(coordinate(640), coordinate(430), coordinate(640),
+                                   coordinate(430), colour);
+                    break;
+                case 3:
+                    host_->locate(static_cast<int>(coordinate(70)),
+                                  static_cast<int>(coordinate(25)));
+                    host_->print("円 AB", false);
+                    break;
+                case 4:
+                    host_->symbol(coordinate(600), coordinate(400), "Q'", colour);
+                    break;
+                default:
+                    if (colour < 3) {
+                        host_->clearScreen();
+                    }
+                    break;
+            }
+        }
+        ASSERT_TRUE(host_->pumpEvents());
+        EXPECT_EQ(wrongPixels(), 0) << "random frame " << frame;
+    }
 }
 
 TEST_F(SdlHostTest, ResizedWindowsShowThePictureDrawnAnewAtTheirScale) {

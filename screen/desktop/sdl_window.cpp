@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -79,6 +80,78 @@ bool composeRow(const Canvas& canvas, int y, int x0, int x1, SDL_Surface& surfac
                                                      surface.pitch) +
                 picture.x;
     return canvas.composeSpan(y, x0, x1, words, row);
+}
+
+// The indices shown by the canvas pixels [x0, x1) of row y, all in the tile
+// column whose left edge is `left`: which of them are not 0 (bit x - left),
+// and the one index those share (0 when none, or several).
+struct RowInk {
+    std::uint32_t mask = 0;
+    std::uint8_t index = 0;
+};
+static_assert(Canvas::kTransparent == 0 && Plane::kTile == 32);
+
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+constexpr std::uint64_t kBytes = 0x0101010101010101ull;
+
+// The high bit of each byte of v that is not 0.
+std::uint64_t nonZero(std::uint64_t v) {
+    return (((v & kLow7) + kLow7) | v) & kHigh;
+}
+
+// Those high bits as eight bits, byte 0 in bit 0.
+std::uint32_t bitsOf(std::uint64_t high) {
+    return static_cast<std::uint32_t>((high * 0x0002040810204081ull) >> 56);
+}
+
+// Puts the indices at shown[x - left]; eight pixels at a time, most rows of
+// a tile being background, or one colour and background.
+RowInk inkOf(const Canvas& canvas, int y, int x0, int x1, int left, std::uint8_t* shown) {
+    const std::size_t at = static_cast<std::size_t>(y) * canvas.width();
+    const std::uint8_t* back = canvas.graphics().pixels().data() + at;
+    const std::uint8_t* front = canvas.text().pixels().data() + at;
+    RowInk ink;
+    std::uint64_t first = 0;  // the first index not 0, in every byte
+    std::uint64_t several = 0;
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+        std::uint64_t f, b;
+        std::memcpy(&f, front + x, 8);
+        std::memcpy(&b, back + x, 8);
+        // Text where there is any, else graphics.
+        const std::uint64_t index = f | (b & ~((nonZero(f) >> 7) * 0xFF));
+        std::memcpy(shown + (x - left), &index, 8);
+        const std::uint64_t inked = nonZero(index);
+        if (inked == 0) {
+            continue;
+        }
+        if (first == 0) {
+            first = (index >> (std::countr_zero(inked) & ~7) & 0xFF) * kBytes;
+        }
+        several |= nonZero(index ^ first) & inked;
+        ink.mask |= bitsOf(inked) << (x - left);
+    }
+    for (; x < x1; ++x) {
+        const std::uint8_t index = front[x] != Canvas::kTransparent ? front[x] : back[x];
+        shown[x - left] = index;
+        if (index == 0) {
+            continue;
+        }
+        if (first == 0) {
+            first = index * kBytes;
+        }
+        several |= index != (first & 0xFF);
+        ink.mask |= std::uint32_t{1} << (x - left);
+    }
+    ink.index = several != 0 ? 0 : static_cast<std::uint8_t>(first);
+    return ink;
+}
+
+// The bits of columns [x0, x1) of a tile, from its left edge.
+std::uint32_t columnBits(int x0, int x1) {
+    const int count = x1 - x0;
+    return (count >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << count) - 1) << x0;
 }
 
 // The canvas pixels [x0, x1) x [y0, y1) that the surface shows at `picture`.
@@ -195,8 +268,29 @@ void SdlWindow::presentWhole(const Canvas& canvas, SDL_Surface* surface) {
         }
     }
     const SDL_Rect shown = onSurface(0, 0, canvas.width(), canvas.height(), *surface, picture_);
+    const int columns = (canvas.width() + Plane::kTile - 1) / Plane::kTile;
+    const std::size_t tiles =
+        static_cast<std::size_t>((canvas.height() + Plane::kTile - 1) >> Plane::kTileShift) *
+        columns;
+    shownSlot_.assign(tiles, 0);
+    shownTiles_.clear();
+    // Never more records than tiles: a record's place stays put.
+    shownTiles_.reserve(tiles);
+    std::uint8_t indices[Plane::kTile];
     for (int y = shown.y; y < shown.y + shown.h; ++y) {
         composeRow(canvas, y, shown.x, shown.x + shown.w, *surface, picture_, palette_);
+        for (int tx = 0; tx < columns; ++tx) {
+            const int left = tx * Plane::kTile;
+            const int x0 = std::max(left, shown.x);
+            const int x1 = std::min(left + Plane::kTile, shown.x + shown.w);
+            const RowInk ink = x0 < x1 ? inkOf(canvas, y, x0, x1, left, indices) : RowInk{};
+            if (ink.mask != 0) {
+                ShownTile* record = shownTile(
+                    static_cast<std::size_t>(y >> Plane::kTileShift) * columns + tx, true);
+                record->ink[y & (Plane::kTile - 1)] = ink.mask;
+                record->index[y & (Plane::kTile - 1)] = ink.index;
+            }
+        }
     }
     surface->userdata = this;
     shownWidth_ = surface->w;
@@ -224,14 +318,16 @@ void SdlWindow::present(Canvas& canvas, bool whole) {
         return;
     }
     // Tile by tile, where either plane was written, and there only the
-    // columns written; neighbouring tiles of a row that changed go over as
-    // one rectangle.
+    // columns written. What goes over is the box around the pixels that
+    // changed in a tile; those of neighbouring tiles of a row go over as
+    // one rectangle, the box around both.
     rects_.clear();
     const Plane& graphics = canvas.graphics();
     const Plane& text = canvas.text();
     const int columns = (canvas.width() + Plane::kTile - 1) / Plane::kTile;
     const int rows = (canvas.height() + Plane::kTile - 1) / Plane::kTile;
     for (int ty = 0; ty < rows; ++ty) {
+        int lastSent = -2;  // the tile column of the last rectangle in this row
         for (int tx = 0; tx < columns; ++tx) {
             if (!graphics.tileChanged(tx, ty) && !text.tileChanged(tx, ty)) {
                 continue;
@@ -240,26 +336,40 @@ void SdlWindow::present(Canvas& canvas, bool whole) {
                 onSurface(tx * Plane::kTile, ty * Plane::kTile,
                           std::min((tx + 1) * Plane::kTile, canvas.width()),
                           std::min((ty + 1) * Plane::kTile, canvas.height()), *surface, picture_);
-            bool differ = false;
+            std::uint32_t changedColumns = 0;
+            int top = -1;
+            int bottom = -1;
             for (int y = tile.y; y < tile.y + tile.h; ++y) {
                 const Plane::Columns back = graphics.changedColumns(y, tx);
                 const Plane::Columns front = text.changedColumns(y, tx);
                 const int x0 = std::max(tile.x, std::min(back.first, front.first));
                 const int x1 = std::min(tile.x + tile.w, std::max(back.last, front.last) + 1);
-                if (x0 < x1) {
-                    differ |= composeRow(canvas, y, x0, x1, *surface, picture_, palette_);
+                const std::uint32_t changed =
+                    x0 < x1 ? composeWritten(canvas, y, tx, x0, x1, *surface) : 0;
+                if (changed != 0) {
+                    changedColumns |= changed;
+                    top = top < 0 ? y : top;
+                    bottom = y;
                 }
             }
-            if (!differ) {
+            if (changedColumns == 0) {
                 continue;
             }
-            const SDL_Rect sent{picture_.x + tile.x, picture_.y + tile.y, tile.w, tile.h};
-            if (!rects_.empty() && rects_.back().y == sent.y && rects_.back().h == sent.h &&
-                rects_.back().x + rects_.back().w == sent.x) {
-                rects_.back().w += sent.w;
+            const int left = picture_.x + tx * Plane::kTile + std::countr_zero(changedColumns);
+            const int right =
+                picture_.x + (tx + 1) * Plane::kTile - std::countl_zero(changedColumns);
+            SDL_Rect sent{left, picture_.y + top, right - left, bottom - top + 1};
+            if (lastSent == tx - 1) {
+                SDL_Rect& joined = rects_.back();
+                const int x1 = std::max(joined.x + joined.w, sent.x + sent.w);
+                const int y1 = std::max(joined.y + joined.h, sent.y + sent.h);
+                sent.x = std::min(joined.x, sent.x);
+                sent.y = std::min(joined.y, sent.y);
+                joined = {sent.x, sent.y, x1 - sent.x, y1 - sent.y};
             } else {
                 rects_.push_back(sent);
             }
+            lastSent = tx;
         }
     }
     canvas.forgetChanges();
@@ -267,6 +377,72 @@ void SdlWindow::present(Canvas& canvas, bool whole) {
                                                         static_cast<int>(rects_.size())) != 0) {
         throw std::runtime_error(std::string("cannot show the picture: ") + SDL_GetError());
     }
+}
+
+SdlWindow::ShownTile* SdlWindow::shownTile(std::size_t tile, bool make) {
+    std::uint32_t& slot = shownSlot_[tile];
+    if (slot == 0) {
+        if (!make) {
+            return nullptr;
+        }
+        shownTiles_.emplace_back();
+        slot = static_cast<std::uint32_t>(shownTiles_.size());
+    }
+    return &shownTiles_[slot - 1];
+}
+
+std::uint32_t SdlWindow::composeWritten(const Canvas& canvas, int y, int tx, int x0, int x1,
+                                        SDL_Surface& surface) {
+    const int left = tx * Plane::kTile;
+    std::uint8_t indices[Plane::kTile];
+    const RowInk now = inkOf(canvas, y, x0, x1, left, indices);
+    const std::size_t tile = static_cast<std::size_t>(y >> Plane::kTileShift) *
+                                 ((canvas.width() + Plane::kTile - 1) >> Plane::kTileShift) +
+                             tx;
+    const int rowInTile = y & (Plane::kTile - 1);
+    ShownTile* record = shownTile(tile, false);
+    const std::uint32_t written = columnBits(x0 - left, x1 - left);
+    const std::uint32_t was = record ? record->ink[rowInTile] : 0;
+    const std::uint8_t wasIndex = record ? record->index[rowInTile] : 0;
+    // Pixels that went from 0 to another index or back, and those that show
+    // another index both times unless both times all showed the same one.
+    std::uint32_t todo = (now.mask ^ was) & written;
+    if (now.index == 0 || now.index != wasIndex) {
+        todo |= now.mask & was;
+    }
+    std::uint32_t changed = 0;
+    if (todo != 0) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                                     static_cast<std::ptrdiff_t>(y + picture_.y) *
+                                                         surface.pitch) +
+                    picture_.x + left;
+        // What a pixel showed is known but where the row showed several
+        // indices; only there is the surface read.
+        const std::uint32_t wasWord = palette_[wasIndex];
+        for (std::uint32_t bits = todo; bits != 0; bits &= bits - 1) {
+            const int i = std::countr_zero(bits);
+            const std::uint32_t word = palette_[(now.mask >> i & 1) != 0 ? indices[i] : 0];
+            const std::uint32_t shown = (was >> i & 1) == 0 ? palette_[0]
+                                        : wasIndex != 0     ? wasWord
+                                                            : row[i];
+            if (shown != word) {
+                row[i] = word;
+                changed |= std::uint32_t{1} << i;
+            }
+        }
+    }
+    const std::uint32_t kept = was & ~written;
+    const std::uint32_t mask = kept | now.mask;
+    const std::uint8_t index = kept == 0               ? now.index
+                               : now.mask == 0         ? wasIndex
+                               : now.index == wasIndex ? wasIndex
+                                                       : 0;
+    if (mask != was || index != wasIndex) {
+        record = record ? record : shownTile(tile, true);
+        record->ink[rowInTile] = mask;
+        record->index[rowInTile] = index;
+    }
+    return changed;
 }
 
 void SdlWindow::refresh() {

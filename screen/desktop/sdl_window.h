@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "plane.h"
 
 // Why the window could not be opened. displayFound tells whether a message
 // box could still be shown to the user.
@@ -47,7 +48,8 @@ public:
     // Shows what changed on the canvas since its changes were last
     // forgotten, then forgets them; the whole picture when `whole` is set,
     // or when the window's surface has changed. Hands the window system
-    // only the tiles whose pixels differ from what it shows.
+    // only the tiles whose pixels differ from what it shows, and reads and
+    // writes the surface only at the pixels that may differ (ShownTile).
     void present(Canvas& canvas, bool whole);
     // Hands the window system the picture again, as it is (after an
     // expose); nothing when the surface has changed, which takes a present.
@@ -66,6 +68,11 @@ public:
 private:
     SDL_Surface* surface();
     void presentWhole(const Canvas& canvas, SDL_Surface* surface);
+    // Composes the written pixels [x0, x1) of row y, all in tile column tx,
+    // into the surface where they may differ from what it shows; returns
+    // which changed (bit x - the tile's left edge).
+    std::uint32_t composeWritten(const Canvas& canvas, int y, int tx, int x0, int x1,
+                                 SDL_Surface& surface);
     void close();
 
     SDL_Window* window_ = nullptr;
@@ -77,6 +84,22 @@ private:
     Canvas::Words palette_{};
     SDL_Rect picture_{};           // where the canvas sits on the surface
     std::vector<SDL_Rect> rects_;  // what the last present handed over
-    SDL_Rect windowed_{};          // the window before a full screen of our own
+    // What each row of each tile of the picture shows, as the last present
+    // left it: a bit for each of its pixels that shows another index than
+    // 0, and the one index all those show (0 when they show several). A
+    // pixel that showed 0 and still does, or that showed and still shows
+    // that one index, is then neither read from the surface nor written:
+    // a start over that prints the same text and draws the same figure
+    // again costs only what differs.
+    struct ShownTile {
+        std::uint32_t ink[Plane::kTile];
+        std::uint8_t index[Plane::kTile];
+    };
+    // Per tile, 1 + where its record is, or 0 while it has shown only 0:
+    // only tiles that showed something cost a record.
+    std::vector<std::uint32_t> shownSlot_;
+    std::vector<ShownTile> shownTiles_;
+    ShownTile* shownTile(std::size_t tile, bool make);
+    SDL_Rect windowed_{};  // the window before a full screen of our own
     bool ownFullscreen_ = false;
 };
