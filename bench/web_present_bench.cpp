@@ -29,9 +29,11 @@ public:
         : state_(state), scale_(scale), keys_(std::move(keys)) {}
 
     double preferredScale() override { return scale_; }
-    void present(const std::uint8_t* rgba, int, int, Rect changed) override {
+    void present(const std::uint8_t* rgba, int, int, std::span<const Rect> changed) override {
         benchmark::DoNotOptimize(rgba);
-        pixels_ += static_cast<double>(changed.width) * changed.height;
+        for (const Rect& r : changed) {
+            pixels_ += static_cast<double>(r.width) * r.height;
+        }
     }
     int takeKey() override {
         if (queued_.empty()) {

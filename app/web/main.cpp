@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "canvas.h"
@@ -21,8 +22,10 @@ namespace {
 EM_JS(double, page_preferred_scale, (), {
     return Module["twocircles"].preferredScale();
 });
-EM_JS(void, page_present, (const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h), {
-    Module["twocircles"].present(HEAPU8.buffer, rgba, width, height, x, y, w, h);
+// The rectangles are `count` times x, y, width, height at rects[0..].
+EM_JS(void, page_present, (const std::uint8_t* rgba, int width, int height, const int* rects, int count), {
+    Module["twocircles"].present(HEAPU8.buffer, rgba, width, height,
+                                 HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * count));
 });
 EM_JS(int, page_take_key, (), {
     return Module["twocircles"].takeKey();
@@ -51,8 +54,10 @@ EM_JS(void, page_show_ended, (), {
 class BrowserPage : public WebPage {
 public:
     double preferredScale() override { return page_preferred_scale(); }
-    void present(const std::uint8_t* rgba, int width, int height, Rect changed) override {
-        page_present(rgba, width, height, changed.x, changed.y, changed.width, changed.height);
+    void present(const std::uint8_t* rgba, int width, int height,
+                 std::span<const Rect> changed) override {
+        static_assert(sizeof(Rect) == 4 * sizeof(int));
+        page_present(rgba, width, height, &changed.front().x, static_cast<int>(changed.size()));
     }
     int takeKey() override { return page_take_key(); }
     bool takePointer(PointerAction& action) override {

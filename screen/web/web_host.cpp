@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "palette.h"
 
@@ -67,47 +68,76 @@ bool everyTileWritten(const Canvas& canvas, int columns, int rows) {
 }
 
 // Composes the columns written in the tiles written into `rgba`, which
-// holds the picture shown last; returns the rectangle around the tiles
-// whose pixels differ (empty when none).
-WebPage::Rect composeChanged(const Canvas& canvas, const Colours& colours, int columns, int rows,
-                             std::uint32_t* rgba) {
+// holds the picture shown last; returns the rectangles around the tiles
+// whose pixels differ (none when none): each run of them along a row of
+// tiles, joined with the run below when that spans the same columns, or,
+// when those cover more than half of it, the one rectangle around them all
+// (each rectangle is a copy of its own for the browser).
+std::vector<WebPage::Rect> composeChanged(const Canvas& canvas, const Colours& colours, int columns,
+                                          int rows, std::uint32_t* rgba) {
     const Plane& graphics = canvas.graphics();
     const Plane& text = canvas.text();
     const int width = canvas.width();
     const int height = canvas.height();
+    std::vector<WebPage::Rect> runs;
+    std::vector<std::size_t> above, here;  // runs ending in the row before, and in this one
+    std::size_t area = 0;
     int left = width, top = height, right = 0, bottom = 0;
     for (int ty = 0; ty < rows; ++ty) {
         const int y0 = ty * Plane::kTile;
         const int y1 = std::min(y0 + Plane::kTile, height);
-        for (int tx = 0; tx < columns; ++tx) {
-            if (!graphics.tileChanged(tx, ty) && !text.tileChanged(tx, ty)) {
-                continue;
-            }
-            const int tileX0 = tx * Plane::kTile;
-            const int tileX1 = std::min(tileX0 + Plane::kTile, width);
+        here.clear();
+        int start = -1;  // the run of differing tiles this row is in
+        for (int tx = 0; tx <= columns; ++tx) {
             bool differ = false;
-            for (int y = y0; y < y1; ++y) {
-                const Plane::Columns back = graphics.changedColumns(y, tx);
-                const Plane::Columns front = text.changedColumns(y, tx);
-                const int x0 = std::max(tileX0, std::min(back.first, front.first));
-                const int x1 = std::min(tileX1, std::max(back.last, front.last) + 1);
-                if (x0 < x1) {
-                    differ |= canvas.composeSpan(y, x0, x1, colours,
-                                                 rgba + static_cast<std::size_t>(y) * width);
+            if (tx < columns && (graphics.tileChanged(tx, ty) || text.tileChanged(tx, ty))) {
+                const int tileX0 = tx * Plane::kTile;
+                const int tileX1 = std::min(tileX0 + Plane::kTile, width);
+                for (int y = y0; y < y1; ++y) {
+                    const Plane::Columns back = graphics.changedColumns(y, tx);
+                    const Plane::Columns front = text.changedColumns(y, tx);
+                    const int x0 = std::max(tileX0, std::min(back.first, front.first));
+                    const int x1 = std::min(tileX1, std::max(back.last, front.last) + 1);
+                    if (x0 < x1) {
+                        differ |= canvas.composeSpan(y, x0, x1, colours,
+                                                     rgba + static_cast<std::size_t>(y) * width);
+                    }
                 }
             }
-            if (differ) {
-                left = std::min(left, tileX0);
-                right = std::max(right, tileX1);
-                top = std::min(top, y0);
-                bottom = std::max(bottom, y1);
+            if (differ && start < 0) {
+                start = tx;
             }
+            if (differ || start < 0) {
+                continue;
+            }
+            const WebPage::Rect run{start * Plane::kTile, y0,
+                                    std::min(tx * Plane::kTile, width) - start * Plane::kTile,
+                                    y1 - y0};
+            start = -1;
+            std::size_t joined = runs.size();
+            for (const std::size_t i : above) {
+                if (runs[i].x == run.x && runs[i].width == run.width) {
+                    joined = i;
+                }
+            }
+            if (joined == runs.size()) {
+                runs.push_back({run.x, run.y, run.width, 0});
+            }
+            runs[joined].height += run.height;
+            here.push_back(joined);
+            area += static_cast<std::size_t>(run.width) * run.height;
+            left = std::min(left, run.x);
+            right = std::max(right, run.x + run.width);
+            top = std::min(top, run.y);
+            bottom = y1;
         }
+        std::swap(above, here);
     }
-    if (left >= right) {
-        return {0, 0, 0, 0};
+    if (runs.size() > 1 && 2 * area > static_cast<std::size_t>(right - left) *
+                                          static_cast<std::size_t>(bottom - top)) {
+        return {{left, top, right - left, bottom - top}};
     }
-    return {left, top, right - left, bottom - top};
+    return runs;
 }
 
 }  // namespace
@@ -173,7 +203,7 @@ void WebHost::present() {
     const int columns = (width + Plane::kTile - 1) / Plane::kTile;
     const int rows = (height + Plane::kTile - 1) / Plane::kTile;
     const Colours colours = rgbaColours();
-    WebPage::Rect changed{0, 0, width, height};
+    std::vector<WebPage::Rect> changed{{0, 0, width, height}};
     if (width != shownWidth_ || height != shownHeight_ || everyTileWritten(shown, columns, rows)) {
         if (width != shownWidth_ || height != shownHeight_) {
             // Left as it comes (no zeroing: 11 MB at scale 3.2, before the
@@ -187,7 +217,7 @@ void WebHost::present() {
         changed = composeChanged(shown, colours, columns, rows, rgba_.get());
     }
     shown.forgetChanges();
-    if (changed.width > 0) {
+    if (!changed.empty()) {
         page_.present(reinterpret_cast<const std::uint8_t*>(rgba_.get()), width, height, changed);
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,12 +30,14 @@ public:
     // a unit of the 640 x 430 screen may take in the window, any number.
     virtual double preferredScale() = 0;
     // Shows width x height pixels, RGBA bytes in rows from the top. Only
-    // those in `changed` differ from the picture shown last: the whole
-    // picture comes as changed the first time and after a change of size.
+    // those in the rectangles `changed` differ from the picture shown last:
+    // the whole picture comes as changed the first time and after a change
+    // of size.
     struct Rect {
         int x, y, width, height;
     };
-    virtual void present(const std::uint8_t* rgba, int width, int height, Rect changed) = 0;
+    virtual void present(const std::uint8_t* rgba, int width, int height,
+                         std::span<const Rect> changed) = 0;
     // The code of the next key pressed (see app/web/shell.html for the
     // mapping), or -1 when none waits.
     virtual int takeKey() = 0;
@@ -82,7 +85,7 @@ public:
 // catches up within a frame instead of one step per frame.
 //
 // A frame composes, in the picture it keeps, only the columns written in the
-// tiles written since the last (Plane), and hands the page the one rectangle
+// tiles written since the last (Plane), and hands the page the rectangles
 // around the tiles whose pixels differ, which is all the browser then
 // copies and paints again.
 //

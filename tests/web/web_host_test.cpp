@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -59,26 +60,33 @@ public:
     int width = 0, height = 0;
     std::vector<std::uint8_t> picture;
     std::vector<std::size_t> changedPixels;  // of each present
+    std::vector<std::size_t> rectangles;     // of each present
     std::size_t typed = 0;
 
     double preferredScale() override { return scale; }
-    // Keeps what a browser's canvas would show: only the changed rectangle
-    // is copied, over a black picture when the size changes.
-    void present(const std::uint8_t* rgba, int w, int h, Rect changed) override {
+    // Keeps what a browser's canvas would show: only the changed rectangles
+    // are copied, over a black picture when the size changes.
+    void present(const std::uint8_t* rgba, int w, int h, std::span<const Rect> changed) override {
         ++presents;
         if (w != width || h != height) {
             width = w;
             height = h;
             picture.assign(static_cast<std::size_t>(w) * h * 4, 0);
         }
-        ASSERT_TRUE(changed.x >= 0 && changed.y >= 0 && changed.width > 0 && changed.height > 0 &&
-                    changed.x + changed.width <= w && changed.y + changed.height <= h);
-        changedPixels.push_back(static_cast<std::size_t>(changed.width) * changed.height);
-        for (int y = changed.y; y < changed.y + changed.height; ++y) {
-            const std::size_t at = (static_cast<std::size_t>(y) * w + changed.x) * 4;
-            std::copy(rgba + at, rgba + at + static_cast<std::size_t>(changed.width) * 4,
-                      picture.begin() + static_cast<std::ptrdiff_t>(at));
+        ASSERT_FALSE(changed.empty());
+        std::size_t pixels = 0;
+        for (const Rect& r : changed) {
+            ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0 && r.x + r.width <= w &&
+                        r.y + r.height <= h);
+            pixels += static_cast<std::size_t>(r.width) * r.height;
+            for (int y = r.y; y < r.y + r.height; ++y) {
+                const std::size_t at = (static_cast<std::size_t>(y) * w + r.x) * 4;
+                std::copy(rgba + at, rgba + at + static_cast<std::size_t>(r.width) * 4,
+                          picture.begin() + static_cast<std::ptrdiff_t>(at));
+            }
         }
+        changedPixels.push_back(pixels);
+        rectangles.push_back(changed.size());
     }
     int takeKey() override {
         if (queued.empty()) {
@@ -292,6 +300,37 @@ TEST(WebHost, AKeyHandsOverOnlyTheRectangleItChanged) {
         EXPECT_EQ(web.page.changedPixels[0], screen);
         EXPECT_LT(web.page.changedPixels[1 + c.before.size()], c.share * screen) << c.key;
         EXPECT_EQ(web.page.picture, rgbaOf(scriptedPicture(keys, 2))) << c.key;
+    }
+}
+
+// Changes far apart go over as rectangles of their own, not as the one
+// around both; a run of tiles along a row, and the same run in the rows
+// below, as one; changes that fill most of the one around them, as that.
+TEST(WebHost, HandsOverChangesFarApartAsRectanglesOfTheirOwn) {
+    constexpr std::size_t kTilePixels = Plane::kTile * Plane::kTile;
+    const struct {
+        std::vector<std::array<float, 4>> boxes;  // x1, y1, x2, y2 in units
+        std::size_t rectangles, pixels;
+    } cases[] = {
+        {{{0, 0, 0, 0}, {600, 400, 600, 400}}, 2, 2 * kTilePixels},
+        {{{0, 0, 100, 0}}, 1, 4 * kTilePixels},                    // a run of four tiles
+        {{{0, 0, 100, 0}, {0, 40, 100, 40}}, 1, 8 * kTilePixels},  // and the run below
+        {{{0, 0, 0, 0}, {0, 40, 40, 40}}, 1, 4 * kTilePixels},     // three of four tiles
+    };
+    for (const auto& c : cases) {
+        FakePage page;
+        Canvas canvas(1);
+        const auto glyphs = makeGlyphs(1);
+        WebHost host(canvas, *glyphs, page);
+        EXPECT_EQ(host.inkey(), "");
+        for (const auto& [x1, y1, x2, y2] : c.boxes) {
+            host.fillBox(x1, y1, x2, y2, 15);
+        }
+        EXPECT_EQ(host.inkey(), "");
+        ASSERT_EQ(page.presents, 2);
+        EXPECT_EQ(page.rectangles[1], c.rectangles) << c.boxes.size() << " boxes";
+        EXPECT_EQ(page.changedPixels[1], c.pixels) << c.boxes.size() << " boxes";
+        EXPECT_EQ(page.picture, rgbaOf(canvas));
     }
 }
 
