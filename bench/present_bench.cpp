@@ -14,6 +14,7 @@
 
 #include "canvas.h"
 #include "demonstration.h"
+#include "evict_caches.h"
 #include "freetype_glyphs.h"
 #include "scripted_screen.h"
 #include "sdl_window.h"
@@ -59,16 +60,6 @@ void BM_PresentWhole(benchmark::State& state, double scale) {
         window->present(canvas, true);
     }
     state.SetItemsProcessed(state.iterations() * canvas.width() * canvas.height());
-}
-
-// What other programs do to the caches in the pause between two keys: the
-// program's pixels are out of them when the next key comes.
-void evictCaches() {
-    static std::vector<unsigned char> other(std::size_t{64} << 20);
-    for (std::size_t i = 0; i < other.size(); i += 64) {
-        other[i] = static_cast<unsigned char>(other[i] + 1);
-    }
-    benchmark::ClobberMemory();
 }
 
 // Keys in turn, a frame after every key; with `cold`, the caches are

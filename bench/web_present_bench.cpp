@@ -16,6 +16,7 @@
 
 #include "canvas.h"
 #include "demonstration.h"
+#include "evict_caches.h"
 #include "freetype_glyphs.h"
 #include "web_host.h"
 
@@ -75,14 +76,6 @@ public:
     double pixels() const { return pixels_; }
 
 private:
-    static void evictCaches() {
-        static std::vector<unsigned char> other(std::size_t{64} << 20);
-        for (std::size_t i = 0; i < other.size(); i += 64) {
-            other[i] = static_cast<unsigned char>(other[i] + 1);
-        }
-        benchmark::ClobberMemory();
-    }
-
     benchmark::State& state_;
     double scale_;
     std::vector<int> keys_;
