@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least that twocircles' window can cost: SDL opens a window the way
 // SdlWindow does (the same size for the display, the same hint and flags),
 // shows one white frame, and waits for a key or for the window to close.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs every registered benchmark once the pinned font is known to open, so
 // that a missing font ends with one message instead of an exception.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Floods windowed programs with keys and pointer motion through XTEST, side
 # by side on one Xvfb, and reports how each comes out of it: the time from
 # the flood's end until the program has ended after its window was asked to

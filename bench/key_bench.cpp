@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The work of one key on the canvas (erase pass, movement rules, draw pass),
 // the same through a pointer's drag (the gesture's choice of the key, then
 // its work), and a full clear of the canvas as the yardstick they are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How many pixels one key touches at the window's scale, against how many
 // it changes: an arrow (P' moves) and a circle key (4 and 6 in turn, circle
 // B moves), medians over many keys.

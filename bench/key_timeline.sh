@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Where an arrow key's time goes in twocircles' window, step by step, on an
 # X server of its own (Xvfb, no window manager): uprobes on the host's
 # functions and the system calls, recorded by perf while window_probe sends

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What twocircles' window costs against the least an SDL window costs
 # (bare_window), on an X server of its own (Xvfb, no window manager), both
 # watched from outside by window_probe:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames through the desktop host's path, the canvas composed into the
 // window's surface and handed to the window system: the whole picture, and
 // an arrow key's work with what it changed. SDL's dummy display does the

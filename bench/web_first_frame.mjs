@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the page's first frame goes in WebKitGTK (MiniBrowser through
 // WebKitWebDriver), headless Chromium or Firefox ESR (puppeteer-core over
 // WebDriver BiDi), against the minimal page that puts one black picture of

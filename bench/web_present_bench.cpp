@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A key's whole work in the web page's host, natively: the erase pass, the
 // movement rules and the draw pass, then the frame composed and handed to a
 // page that takes it as it is, with the caches emptied in each pause

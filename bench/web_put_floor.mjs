@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a key costs the browser itself, by the size of what it puts: pages
 // that put, on each key, a rectangle of a given size of a picture as large
 // as the page's at 1920 x 1080 @1.25 (2009 x 1350), from an ImageData made

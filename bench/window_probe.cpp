@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts a windowed program on the X server and watches it from outside,
 // the same way whatever the program is, so that twocircles and the bare
 // window can be compared:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "key_wait.h"
 
 std::optional<std::string> waitForKey(ScreenRuntime& screen) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pointer_gestures.h"
 
 #include <cmath>

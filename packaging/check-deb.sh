@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the .deb with cpack into a scratch directory and checks its control
 # fields and contents with dpkg-deb; nothing is installed.
 #   check-deb.sh BUILD_DIR WORK_DIR

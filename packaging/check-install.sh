@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build tree into a scratch DESTDIR with prefix /usr and checks
 # what a desktop and its user meet: the files, the menu entry and its icon,
 # and man pages that render cleanly and agree with --help.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The README's pictures, made by the snapshot tool with the pinned font.
 #   screenshots.sh update SNAPSHOT DOCS_DIR            writes them
 #   screenshots.sh check SNAPSHOT DOCS_DIR WORK_DIR    fails when one is stale

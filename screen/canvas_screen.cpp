@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "canvas_screen.h"
 
 #include <algorithm>

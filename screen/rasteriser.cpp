@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rasteriser.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "redraw_log.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "redrawing_screen.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // screen/: the runtime interface and the canvas core it is drawn with.

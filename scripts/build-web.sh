@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the web page: build-web/twocircles.html, one self-contained file
 # (WebAssembly, FreeType and the font inside) to put on a web site or open
 # from disk.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The built page kept in the repository, for those who cannot build it:
 # docs/twocircles.html to download, and docs/index.html, the same bytes,
 # which a static pages host serving docs/ shows at the site's own address.

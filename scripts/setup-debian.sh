@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that a task needs, when any are missing:
 # with apt-get as root, through sudo otherwise. When it can do neither it
 # prints the exact command to run and fails.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds everything and runs every test: once as
 # it ships, once under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail

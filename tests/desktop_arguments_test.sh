@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The desktop program's own words, before and without a window: its
 # arguments, and what it says when there is no display to open one on.
 #   desktop_arguments_test.sh TWOCIRCLES

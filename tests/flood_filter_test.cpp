@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which key and motion events of a flood of input the desktop host lets
 // through as Xlib reads them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long random key sequences through the whole demonstration, without a
 // window, mixed with a pointer's presses, moves and releases: after every
 // key, typed or handed out by a gesture, the figure keeps within its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # How the programs find their font, and how they refuse one they cannot
 # use: in one line, with status 2, before they look for a display (the
 # desktop program's box for a font that fails once the window is open is

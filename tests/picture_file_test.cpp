@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving the desktop window's picture: the folder, the name, the file.
 
 #include "picture_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The choice of keys for pointer gestures, as tables: where a press takes
 // hold, and which keys a drag hands out from a given figure until it stops.
 

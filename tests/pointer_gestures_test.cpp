@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pointer gestures through the whole demonstration, headless: what a tap,
 // a press and a drag hand out, and how a drag gives way to the keyboard.
 

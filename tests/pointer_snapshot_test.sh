@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The snapshot tool's pointer script: every drag and tap gives the very
 # picture of the keys it stands for, and a script it cannot read is refused.
 #   pointer_snapshot_test.sh TOOL

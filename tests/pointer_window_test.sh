@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program in a real X window, driven by the mouse alone: drags and
 # clicks made with xdotool give the picture the snapshot tool draws for the
 # keys they stand for, pixel for pixel; clicking 終了＝１ and then Ｙ＝１ ends

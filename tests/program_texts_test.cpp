@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own texts: the characters a font must have, and how
 // messages show text they echo.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing the picture anew at another scale from the RedrawLog: whatever
 // the keys did, the picture redrawn at scale t equals, pixel for pixel, the
 // picture of a run that drew the same keys at scale t all along; redrawn at

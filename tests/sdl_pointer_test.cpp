@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop host's mouse and touch events, on SDL's dummy display: where
 // they land in logical units, which of SDL's copies are left out, and when
 // the gesture's keys are handed out.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the shell tests: a scratch folder that goes when the test ends,
 # and failures counted, so that one run reports every check that fails.
 #   fail WHAT...     counts a failure and says what failed

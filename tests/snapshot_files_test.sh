@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The snapshot tool's files: what --png may replace, that a run which does
 # not finish leaves nothing behind, memory at the largest scale, key files
 # of any length, and messages that stay one line.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The snapshot tool end to end: pictures against the golden ones, the trace,
 # and how it refuses bad arguments.
 #   snapshot_tool_test.sh TOOL GOLDEN_DIR

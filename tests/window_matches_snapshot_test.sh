@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program in a real X window: keys typed with xdotool move the
 # figure exactly as the snapshot tool predicts, pixel for pixel, and 1 then 1
 # ends it with status 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // twocircles-glyph-masks: the desktop's glyphs (FreeTypeGlyphs, from a font
 // file) of the characters the program shows at a list of cell heights, for
 // the test that the web page, with its own FreeType and its cut-down font,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // twocircles-program-characters: the characters the program shows
 // (kProgramCharacters), one code point a line in hexadecimal, as
 // pyftsubset's --unicodes-file and twocircles-glyph-masks read them. The

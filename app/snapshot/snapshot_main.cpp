@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // twocircles-snapshot: the demonstration without a window, driven by keys
 // from the command line, for worksheet pictures and for tests.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // memset, memcpy and memmove as single bulk-memory instructions
 // (memory.fill, memory.copy), in place of the C library's. Linked for size
 // (-Oz), emscripten's C library sets and copies a byte at a time, and

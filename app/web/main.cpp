@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // twocircles in a web page: the demonstration on the web host, the page's
 // side of it (keys, pointer, picture, layout) in shell.html. Built by
 // scripts/build-web.sh into one self-contained twocircles.html.

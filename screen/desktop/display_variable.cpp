@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "display_variable.h"
 
 #include <netdb.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flood_filter.h"
 
 bool FloodFilter::Rate::flooded(Time time, int limit) {

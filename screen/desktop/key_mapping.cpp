@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "key_mapping.h"
 
 #include <string_view>

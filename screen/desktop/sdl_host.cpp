@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sdl_host.h"
 
 #include "key_mapping.h"

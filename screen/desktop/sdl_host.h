@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // screen/desktop/: the desktop host, a window through SDL2 (the only room

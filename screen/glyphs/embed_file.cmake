@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the bytes of INPUT as a C++ array: OUTPUT defines NAME::kData and
 # NAME::kSize (declared in NAME.h).
 #   cmake -DINPUT=FILE -DOUTPUT=FILE.cpp -DNAME=name -P embed_file.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "font_locator.h"
 
 #include <fontconfig/fontconfig.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "freetype_glyphs.h"
 
 #include <ft2build.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // screen/glyphs/: where the glyphs come from: FreeType and a font file on

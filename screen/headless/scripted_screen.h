@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // screen/headless/: hosts without a window, for the snapshot tool and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // screen/web/: the web page's host, plain C++ against the page around it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer target for the canvas operations in build-fuzz, with
 # clang, coverage for the fuzzer, AddressSanitizer, UndefinedBehaviorSanitizer
 # and the standard library's bounds checks. Then, for example, 12 jobs of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The canvas operations under arbitrary input: the bytes are read as a
 // device scale and a sequence of drawing and printing calls on a
 // CanvasScreen, with floats that include NaN, infinities and 1e30, texts of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What one drawing operation alone may do to a clear graphics plane, worked

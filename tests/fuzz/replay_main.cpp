@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds each file named, and each file in each directory named, once to a
 // fuzz target: how the tests replay the regression corpus, under the
 // sanitizers when the build has them, without libFuzzer.

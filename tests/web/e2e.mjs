@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End-to-end test of the web page in Debian's Chromium (playwright-core,
 // never a downloaded browser): loads twocircles.html from file:// and from
 // a local server, types keys and touches the screen, and compares the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web page in the three browser engines of Debian: Chromium
 // (playwright-core), Firefox ESR (puppeteer-core over WebDriver BiDi) and
 // WebKitGTK (WebKitWebDriver and MiniBrowser). In each, at a desktop, a

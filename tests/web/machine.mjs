@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the web page's tests take from the machine they run on: programs
 // found on PATH, and a local web server for a folder.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures for the web page's tests: twocircles-snapshot's picture of some
 // keys at a scale, the scale the page should draw at in a window, and
 // ImageMagick's count of differing pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a reader of the page waits for, in Chromium with its main thread
 // slowed down (CDP CPU throttling x1, x4, x6: this machine, a mid and a
 // low-end school Chromebook) at three sizes, each as a ratio against a

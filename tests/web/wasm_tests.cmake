@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The unit tests of the browser build, run under node (scripts/build-web.sh
 # passes -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node). Included from the
 # top-level CMakeLists.txt under emcmake, before tests/ and tests/web/.

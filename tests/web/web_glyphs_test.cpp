@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web page's glyphs, from its own FreeType and its font cut down to the
 // program's characters, against the desktop's from the whole font file
 // (twocircles-glyph-masks, run natively at build time).

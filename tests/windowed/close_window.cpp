@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asks an X window to close the way a window manager's close button does:
 // with a WM_DELETE_WINDOW message, which SDL turns into SDL_QUIT.
 //   close_window WINDOW_ID

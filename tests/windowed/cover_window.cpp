@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Covers a rectangle of the screen with a grey window above all others
 // (override-redirect, so that no window manager moves or decorates it),
 // keeps it there for a while once it is shown, and takes it away again:

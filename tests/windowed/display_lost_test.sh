@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The X server going away under the window, in the middle of a drag: the
 # program ends with status 1 and one line that says the display connection
 # was lost (0 would say the learner quit).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The error box (a font that fails once the window is open): SIGTERM and
 # SIGINT end the program while it shows, with status 0, and the process SDL
 # starts to draw the box goes too.

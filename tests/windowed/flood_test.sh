@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Floods of input the window must live through: keys and pointer motion
 # through XTEST, far faster than anyone types. After each flood the window
 # answers keys again at once (1 opens the quit prompt, 1 again quits: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Floods a window with input through XTEST, as a stuck key, a noisy
 // whiteboard driver or a stray script would: key presses and releases of
 // the arrows and the digits the demonstration moves by, and pointer motion

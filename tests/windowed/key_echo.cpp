@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints the codes of the keys the desktop host hands out, one key a line,
 // until it gets "q". Prints "ready" first, once its window has the keyboard
 // focus, so that a script knows when to start typing.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window lives through what a desktop does to it, over and over, while
 # keys rain on it: it is resized, put on the full screen and back (by F11,
 # and by the window manager), minimized and restored, covered by another

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The picture is drawn anew whenever the window's size changes: under a
 # window manager (openbox) after a few keys, on the full screen by F11, at
 # odd sizes and back, and with no window manager at all, where F11 puts the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Ctrl+S in the real window: the picture as the window shows it, at the
 # window's scale, written into the user's pictures folder under the time's
 # name, the title saying where for a few seconds; where it cannot be

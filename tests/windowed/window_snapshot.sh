@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the tests that compare the real program's window with the
 # snapshot tool, after rerun_in_xvfb. Needs $app and $snapshot.
 #   start_program        starts $app, sets $pid, $window and the window's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Real windows on an X server (Xvfb) and real keys typed into them with
 # xdotool: the key codes reach inkey(), the program's window opens at its
 # size and shows the picture, F11 and Alt+Enter switch to the full screen

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the windowed tests. rerun_in_xvfb runs the calling script again
 # on a fresh Xvfb of its own, with SDL's x11 driver forced (without a display
 # SDL would silently fall back on a driver that shows nothing), and returns

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The modules of the web page's FreeType: the TrueType driver with its
    bytecode interpreter, the SFNT tables, and the monochrome rasteriser —
    what FreeTypeGlyphs uses of the desktop's FreeType for a hinted TrueType

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The options of the web page's FreeType: Debian's own (its patched
    ftoption.h, so the interpreter and the rasteriser work exactly as on the
    desktop), less what a single built-in TrueType font never needs:

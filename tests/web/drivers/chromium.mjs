@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Chromium through playwright-core and the DevTools protocol: a headless
 // browser, a context per window size with a touch screen, touches sent one
 // step at a time as CDP touch events.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Firefox through puppeteer-core over WebDriver BiDi, which Firefox speaks
 // itself (no geckodriver): Debian's binary with a fresh profile, a browser
 // context per window size, the viewport and its density set through BiDi.

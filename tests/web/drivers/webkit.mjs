@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WebKitGTK through WebKitWebDriver, plain W3C WebDriver over HTTP, driving
 // the MiniBrowser of Debian's libwebkit2gtk. A MiniBrowser with
 // --automation --full-screen has no toolbar, so its window is its viewport
