@@ -25,6 +25,10 @@ tests+=(emscripten fonttools chromium nodejs python3)
 tests+=(firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 libgl1-mesa-dri)
 # NodeSource's nodejs brings npm along; Debian's own needs Debian's npm.
 command -v npm >/dev/null || tests+=(npm)
+# The print test reads the PDF (pdfinfo, pdftoppm); reuse checks every file
+# says its licence; esbuild bundles the page's script modules; zbarimg reads
+# the QR code on the screen back.
+tests+=(poppler-utils reuse esbuild zbar-tools)
 
 case "${1:-}" in
     run) wanted=("${build[@]}" "${font[@]}") ;;
