@@ -40,7 +40,9 @@
 #include "movement_rules.h"
 #include "pointer_choice.h"
 #include "pointer_gestures.h"
+#include "figure_code.h"
 #include "recording_screen.h"
+#include "redrawing_screen.h"
 #include "scripted_screen.h"
 #include "test_screens.h"
 #include "utf8.h"
@@ -164,6 +166,30 @@ private:
     int repeats_ = 0;
 };
 
+// A host that replays as the desktop's and the page's do
+// (RedrawingScreen::replay), with no other keys: the program ends once the
+// replay is over.
+class ReplayingScreen : public RedrawingScreen {
+public:
+    using RedrawingScreen::RedrawingScreen;
+
+    std::string inkey() override {
+        if (!std::exchange(afterEmptyPoll_, true)) {
+            return {};
+        }
+        std::string key = takeReplayed();
+        afterEmptyPoll_ = key.empty();
+        done_ = key.empty();
+        return key;
+    }
+    void end() override {}
+    bool pumpEvents() override { return !done_; }
+
+private:
+    bool afterEmptyPoll_ = false;
+    bool done_ = false;
+};
+
 // A pointer's actions as the fuzzing draws them: presses mostly on or
 // near what can be taken hold of (P', Q', circle B's outline and inside,
 // the words of the commands), else anywhere, off the screen too; moves
@@ -260,6 +286,7 @@ class KeyFuzzer {
 public:
     KeyFuzzer(const FuzzRun& run, GlyphSource& glyphs)
         : run_(run),
+          glyphs_(glyphs),
           canvas_(run.scale),
           screen_(canvas_, glyphs),
           demonstration_(screen_),
@@ -269,7 +296,8 @@ public:
           pointerDraw_(~run.seed),
           turns_(run.seed + 1),
           startGraphics_(canvas_.graphics()),
-          startText_(canvas_.text()) {
+          startText_(canvas_.text()),
+          beforeStartOver_{canvas_.graphics(), canvas_.text(), DemoMode::loop, {}} {
         gestures_.setPixelsPerUnit(run.scale);  // as a window at the run's scale
     }
 
@@ -308,6 +336,10 @@ private:
             return;
         }
         lastKey_ = pressed_ == run_.keys ? '9' : nextKey();
+        if (lastKey_ == '9') {
+            beforeStartOver_ = {canvas_.graphics(), canvas_.text(), demonstration_.mode(),
+                                demonstration_.figure().code()};
+        }
         recent_.push_back(lastKey_);
         if (recent_.size() > 24) {
             recent_.pop_front();
@@ -423,6 +455,7 @@ private:
                 << field.name << " = " << s.*field.member << ", " << where();
         }
         if (lastKey_ == '9') {
+            checkLostFigure();
             EXPECT_EQ(demonstration_.mode(), DemoMode::loop) << where();
             EXPECT_TRUE(canvas_.graphics() == startGraphics_)
                 << "graphics differ from the first start screen, " << where();
@@ -433,6 +466,45 @@ private:
                 ADD_FAILURE() << *ghost << ", " << where();
             }
         }
+    }
+
+    // The figure a start-over threw away comes back from its code, replayed
+    // key by key and replayed quietly: the very picture (less the quit
+    // prompt, which is no part of the figure).
+    void checkLostFigure() {
+        const Before& before = beforeStartOver_;
+        const std::string& code = demonstration_.lostFigure().code();
+        EXPECT_EQ(code, before.code) << where();
+        const DecodedFigure figure = decodeFigureCode(code);
+        ASSERT_EQ(figure.error, "") << where();
+        GlyphSource& glyphs = glyphs_;
+        Canvas pressed(run_.scale);
+        ScriptedScreen scripted(pressed, glyphs);
+        const std::vector<std::string> keys = keysOfBytes(figure.keys);
+        scripted.pressKeys({keys.begin(), keys.end()});
+        Demonstration(scripted).run();
+        Canvas quiet(run_.scale);
+        ReplayingScreen replaying(quiet, glyphs);
+        replaying.replay(figure.keys);
+        Demonstration(replaying).run();
+        for (const Canvas* replayed : {&pressed, &quiet}) {
+            EXPECT_TRUE(replayed->graphics() == before.graphics)
+                << (replayed == &quiet ? "quietly " : "") << "replayed " << code
+                << ", the graphics differ, " << where();
+            if (before.mode == DemoMode::loop) {
+                EXPECT_TRUE(replayed->text() == before.text)
+                    << (replayed == &quiet ? "quietly " : "") << "replayed " << code
+                    << ", the text differs, " << where();
+            }
+        }
+    }
+
+    static std::vector<std::string> keysOfBytes(const std::string& bytes) {
+        std::vector<std::string> keys;
+        for (const char c : bytes) {
+            keys.emplace_back(1, c);
+        }
+        return keys;
     }
 
     std::string where() const {
@@ -449,6 +521,7 @@ private:
     }
 
     FuzzRun run_;
+    GlyphSource& glyphs_;
     Canvas canvas_;
     ScriptedScreen screen_;
     Demonstration demonstration_;
@@ -467,6 +540,11 @@ private:
     std::array<long, 6> fromGestures_{};
     Plane startGraphics_;
     Plane startText_;
+    struct Before {
+        Plane graphics, text;
+        DemoMode mode;
+        std::string code;
+    } beforeStartOver_;
     bool started_ = false;
     long pressed_ = 0;
     char lastKey_ = 0;

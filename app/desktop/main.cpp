@@ -14,6 +14,7 @@
 #include "demonstration.h"
 #include "desktop_arguments.h"
 #include "error_box.h"
+#include "figure_code.h"
 #include "font_locator.h"
 #include "freetype_glyphs.h"
 #include "picture_file.h"
@@ -39,8 +40,9 @@ int fail(const std::string& message, bool displayFound, SDL_Window* parent = nul
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const std::optional<int> status = answerArguments(argc, argv)) {
-        return *status;
+    const DesktopStart start = answerArguments(argc, argv);
+    if (start.status) {
+        return *start.status;
     }
     // fontconfig takes some 10 ms to read its configuration: when it has
     // to be asked, it is asked on a thread while SDL opens the window. No
@@ -88,9 +90,30 @@ int main(int argc, char** argv) {
         Demonstration demonstration(host);
         PointerGestures gestures(demonstration);
         host.setPointerInput(&gestures);
-        host.setSaver([&canvas] {
-            return savePicture(canvas, picturesFolder(), std::time(nullptr)).message;
+        const FigureRecord& figure = demonstration.figure();
+        host.setShortcut(Shortcut::save, [&canvas, &figure] {
+            return savePicture(canvas, figure.codable() ? figure.code() : std::string(),
+                               picturesFolder(), std::time(nullptr))
+                .message;
         });
+        host.setShortcut(Shortcut::copy, [&figure]() -> std::string {
+            if (!figure.codable()) {
+                return "コピーできませんでした: キーが多すぎます";
+            }
+            if (SDL_SetClipboardText(figure.code().c_str()) != 0) {
+                return std::string("コピーできませんでした: ") + SDL_GetError();
+            }
+            return "図形コードをコピーしました: " + figure.code();
+        });
+        host.setShortcut(Shortcut::undo, [&demonstration, &host]() -> std::string {
+            const FigureRecord& lost = demonstration.lostFigure();
+            if (lost.empty() || demonstration.mode() != DemoMode::loop) {
+                return "元に戻す図形はありません";
+            }
+            host.replay(decodeFigureCode(lost.code()).keys);
+            return "元に戻しました";
+        });
+        host.replay(start.figureKeys);
         demonstration.run();
     } catch (const std::bad_alloc&) {
         return fail("out of memory", true, window->window());

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+#include "figure_code.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "screen_runtime.h"
+
+namespace {
+
+struct Letter {
+    char key;
+    char letter;
+};
+
+constexpr std::array<Letter, 11> kLetters{{
+    {key_code::right, 'R'},
+    {key_code::left, 'L'},
+    {key_code::up, 'U'},
+    {key_code::down, 'D'},
+    {'4', 'W'},
+    {'6', 'E'},
+    {'2', 'S'},
+    {'8', 'G'},
+    {'5', 'A'},
+    {'3', 'H'},
+    {figure_code::kOtherKey, 'X'},
+}};
+
+char letterOf(char key) {
+    for (const Letter& l : kLetters) {
+        if (l.key == key) {
+            return l.letter;
+        }
+    }
+    return 'X';
+}
+
+// The key of a letter in either case; 0 for a character no code has.
+char keyOf(char c) {
+    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    for (const Letter& l : kLetters) {
+        if (l.letter == upper) {
+            return l.key;
+        }
+    }
+    return 0;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A character as a message shows it: itself when printable ASCII, else
+// its byte's value.
+std::string shown(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte > 0x20 && byte < 0x7F) {
+        return std::string("\"") + c + '"';
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "byte 0x%02X", byte);
+    return text;
+}
+
+}  // namespace
+
+void FigureRecord::add(char key) {
+    const char letter = letterOf(key);
+    if (runLength_ > 0 && code_[runStart_] == letter) {
+        ++runLength_;
+        code_.resize(runStart_ + 1);
+        code_ += std::to_string(runLength_);
+    } else {
+        runStart_ = code_.size();
+        runLength_ = 1;
+        code_ += letter;
+    }
+    ++keys_;
+}
+
+void FigureRecord::clear() {
+    *this = FigureRecord();
+}
+
+std::string figureCodeOf(std::string_view keys) {
+    FigureRecord record;
+    for (const char key : keys) {
+        record.add(key);
+    }
+    return record.code();
+}
+
+DecodedFigure decodeFigureCode(std::string_view code) {
+    DecodedFigure out;
+    const auto refuse = [&out](std::string why) {
+        out.keys.clear();
+        out.error = "figure code: " + std::move(why);
+        return out;
+    };
+    if (code.empty()) {
+        return refuse("it is empty");
+    }
+    std::size_t i = 0;
+    while (i < code.size() && isDigit(code[i])) {
+        ++i;
+    }
+    if (i == 0) {
+        return refuse("it does not start with its version number, as 1R5D3 does");
+    }
+    if (code.substr(0, i) != std::to_string(figure_code::kVersion)) {
+        return refuse("version " + std::string(code.substr(0, std::min<std::size_t>(i, 12))) +
+                      (i > 12 ? "..." : "") + " is not one this program reads (it reads version " +
+                      std::to_string(figure_code::kVersion) + ")");
+    }
+    while (i < code.size()) {
+        const std::size_t at = i;
+        const char key = keyOf(code[i]);
+        if (key == 0) {
+            return refuse(shown(code[i]) + " at character " + std::to_string(at + 1) +
+                          " is no key letter (R L U D W E S G A H X) nor a count");
+        }
+        ++i;
+        std::size_t count = 1;
+        if (i < code.size() && isDigit(code[i])) {
+            if (code[i] == '0') {
+                return refuse("the count at character " + std::to_string(i + 1) +
+                              " starts with 0");
+            }
+            count = 0;
+            while (i < code.size() && isDigit(code[i])) {
+                count = count * 10 + static_cast<std::size_t>(code[i++] - '0');
+                if (count > figure_code::kMaxKeys) {
+                    break;
+                }
+            }
+        }
+        if (count > figure_code::kMaxKeys - out.keys.size()) {
+            return refuse("it holds more than " + std::to_string(figure_code::kMaxKeys) +
+                          " keys");
+        }
+        out.keys.append(count, key);
+    }
+    return out;
+}
