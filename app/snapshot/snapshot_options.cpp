@@ -301,9 +301,10 @@ one by one, each after the previous one has been fully handled, and writes
 what the screen shows and what the demonstration did.
 
 Options:
-  --figure CODE start at the figure of a figure code (as twocircles shows
-                with Ctrl+C, or the page's link after its #): its keys are
-                pressed first, wherever the option is given
+  --figure CODE
+                start at the figure of a figure code (what twocircles
+                copies with Ctrl+C, or the page's link after its #): its
+                keys are pressed first, wherever the option is given
   --figure-of PICTURE
                 start at the figure a PNG saved by twocircles, its page or
                 this tool carries

@@ -76,6 +76,10 @@ public:
 // waking once a second (the time-out is only a backstop: keys and the
 // window wake it at once) keeps an idle page near 0.06 % (0.15 % at 250 ms).
 //
+// Replayed keys (a figure's record, RedrawingScreen::replay) come before
+// the page's, one on each poll that follows an empty one, with no wait and
+// nothing shown until the last is handled.
+//
 // The pointer's gestures hand out their keys through a PointerInput, after
 // the page's keys and only on a poll that follows an empty one, like the
 // desktop's. A gesture's steps are taken one after another, each a whole
