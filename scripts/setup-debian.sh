@@ -29,6 +29,8 @@ command -v npm >/dev/null || tests+=(npm)
 # says its licence; esbuild bundles the page's script modules; zbarimg reads
 # the QR code on the screen back.
 tests+=(poppler-utils reuse esbuild zbar-tools)
+# The window's Ctrl+C: xclip reads the figure's code back from the clipboard.
+tests+=(xclip)
 
 case "${1:-}" in
     run) wanted=("${build[@]}" "${font[@]}") ;;

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Sourced by the tests that compare the real program's window with the
 # snapshot tool, after rerun_in_xvfb. Needs $app and $snapshot.
-#   start_program        starts $app, sets $pid, $window and the window's
+#   start_program [ARGUMENT...]
+#                        starts $app, sets $pid, $window and the window's
 #                        X, Y, WIDTH and HEIGHT
 #   expect_picture KEYS WHAT
 #                        the window's pixels against the snapshot of KEYS
@@ -21,7 +22,7 @@ fail() {
 }
 
 start_program() {
-    "$app" 2>"$work/stderr" &
+    "$app" "$@" 2>"$work/stderr" &
     pid=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
     [[ -n $window ]] || { echo "FAIL: no window appeared"; cat "$work/stderr"; exit 1; }
