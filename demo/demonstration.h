@@ -26,6 +26,9 @@ public:
     // The figure the last start-over threw away (key 9, or 9 at the quit
     // prompt), until the next key is taken; empty otherwise.
     const FigureRecord& lostFigure() const { return lost_; }
+    // Offers a figure back as if a start-over had just thrown it away: a
+    // page started again after its end keeps the figure it ended with.
+    void setLostFigure(const FigureRecord& figure) { lost_ = figure; }
 
 private:
     void startUp();

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "screen_runtime.h"
 
@@ -48,6 +47,17 @@ char keyOf(char c) {
     return 0;
 }
 
+// A count in decimal. (std::to_string would bring the C library's printf
+// into the web page, 5 KB of it.)
+std::string decimal(std::size_t n) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + n % 10));
+        n /= 10;
+    } while (n > 0);
+    return digits;
+}
+
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -59,19 +69,20 @@ std::string shown(char c) {
     if (byte > 0x20 && byte < 0x7F) {
         return std::string("\"") + c + '"';
     }
-    char text[16];
-    std::snprintf(text, sizeof text, "byte 0x%02X", byte);
-    return text;
+    constexpr char kHex[] = "0123456789ABCDEF";
+    return std::string("byte 0x") + kHex[byte >> 4] + kHex[byte & 0x0F];
 }
 
 }  // namespace
+
+FigureRecord::FigureRecord() : code_(decimal(figure_code::kVersion)) {}
 
 void FigureRecord::add(char key) {
     const char letter = letterOf(key);
     if (runLength_ > 0 && code_[runStart_] == letter) {
         ++runLength_;
         code_.resize(runStart_ + 1);
-        code_ += std::to_string(runLength_);
+        code_ += decimal(runLength_);
     } else {
         runStart_ = code_.size();
         runLength_ = 1;
@@ -109,23 +120,23 @@ DecodedFigure decodeFigureCode(std::string_view code) {
     if (i == 0) {
         return refuse("it does not start with its version number, as 1R5D3 does");
     }
-    if (code.substr(0, i) != std::to_string(figure_code::kVersion)) {
+    if (code.substr(0, i) != decimal(figure_code::kVersion)) {
         return refuse("version " + std::string(code.substr(0, std::min<std::size_t>(i, 12))) +
                       (i > 12 ? "..." : "") + " is not one this program reads (it reads version " +
-                      std::to_string(figure_code::kVersion) + ")");
+                      decimal(figure_code::kVersion) + ")");
     }
     while (i < code.size()) {
         const std::size_t at = i;
         const char key = keyOf(code[i]);
         if (key == 0) {
-            return refuse(shown(code[i]) + " at character " + std::to_string(at + 1) +
+            return refuse(shown(code[i]) + " at character " + decimal(at + 1) +
                           " is no key letter (R L U D W E S G A H X) nor a count");
         }
         ++i;
         std::size_t count = 1;
         if (i < code.size() && isDigit(code[i])) {
             if (code[i] == '0') {
-                return refuse("the count at character " + std::to_string(i + 1) +
+                return refuse("the count at character " + decimal(i + 1) +
                               " starts with 0");
             }
             count = 0;
@@ -137,7 +148,7 @@ DecodedFigure decodeFigureCode(std::string_view code) {
             }
         }
         if (count > figure_code::kMaxKeys - out.keys.size()) {
-            return refuse("it holds more than " + std::to_string(figure_code::kMaxKeys) +
+            return refuse("it holds more than " + decimal(figure_code::kMaxKeys) +
                           " keys");
         }
         out.keys.append(count, key);

@@ -39,6 +39,7 @@ inline constexpr char kOtherKey = '0';
 // same however long the session.
 class FigureRecord {
 public:
+    FigureRecord();
     // A key the key loop took (any but 1 and 9).
     void add(char key);
     void clear();
@@ -51,7 +52,7 @@ public:
     const std::string& code() const { return code_; }
 
 private:
-    std::string code_ = std::to_string(figure_code::kVersion);
+    std::string code_;
     std::size_t keys_ = 0;
     std::size_t runStart_ = 0;  // where the last run's letter is in code_
     std::size_t runLength_ = 0;

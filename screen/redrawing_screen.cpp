@@ -118,18 +118,17 @@ void RedrawingScreen::redrawAt(double scale) {
 }
 
 void RedrawingScreen::replay(std::string_view keys) {
-    replay_.assign(keys.rbegin(), keys.rend());
-    quiet_ = !replay_.empty();
+    replay_ = keys;
+    replayed_ = 0;
+    quiet_ = !keys.empty();
 }
 
 std::string RedrawingScreen::takeReplayed() {
     if (!quiet_) {
         return {};
     }
-    if (!replay_.empty()) {
-        std::string key(1, replay_.back());
-        replay_.pop_back();
-        return key;
+    if (replayed_ < replay_.size()) {
+        return std::string(1, replay_[replayed_++]);
     }
     quiet_ = false;
     if (!log_.complete()) {

@@ -54,7 +54,8 @@ protected:
 
 private:
     RedrawLog log_;
-    std::string replay_;  // the keys still to replay, the next one last
+    std::string replay_;         // the keys to replay
+    std::size_t replayed_ = 0;  // how many of them were handed out
     bool quiet_ = false;
     float penX_ = 0.0f;
     float penY_ = 0.0f;

@@ -44,6 +44,7 @@
 #include "recording_screen.h"
 #include "redrawing_screen.h"
 #include "scripted_screen.h"
+#include "demo_run.h"
 #include "test_screens.h"
 #include "utf8.h"
 
@@ -600,6 +601,33 @@ TEST(KeyFuzzLong, OnDemand) {
     fuzz({fromEnvironment("TWOCIRCLES_FUZZ_SCALE", 1.0),
           fromEnvironment<std::uint64_t>("TWOCIRCLES_FUZZ_SEED", 1), keys,
           fromEnvironment<long>("TWOCIRCLES_FUZZ_GHOST_EVERY", 1)});
+}
+
+// Keys replayed quietly, drawn once from the redraw log, give the picture
+// the keys give pressed one by one, at the scales of real windows.
+TEST(QuietReplay, GivesThePictureOfTheKeysPressed) {
+    const std::string right(1, key_code::right), up(1, key_code::up);
+    const std::string cases[] = {repeated(right, 10) + repeated("4", 8), repeated(up, 30) + "53" + "2222",
+                                 repeated(right, 40) + "5" + repeated("6", 9) + "3" + repeated("8", 7)};
+    for (const double scale : {1.0, 1.7859375, 1.953125, 2.2326}) {
+        FreeTypeGlyphs glyphs(TWOCIRCLES_TEST_FONT, scale);
+        for (const std::string& keys : cases) {
+            Canvas pressed(scale);
+            ScriptedScreen scripted(pressed, glyphs);
+            std::deque<std::string> list;
+            for (const char c : keys) {
+                list.emplace_back(1, c);
+            }
+            scripted.pressKeys(list);
+            Demonstration(scripted).run();
+            Canvas quiet(scale);
+            ReplayingScreen replaying(quiet, glyphs);
+            replaying.replay(keys);
+            Demonstration(replaying).run();
+            EXPECT_TRUE(quiet.graphics() == pressed.graphics()) << scale << ": " << figureCodeOf(keys);
+            EXPECT_TRUE(quiet.text() == pressed.text()) << scale << ": " << figureCodeOf(keys);
+        }
+    }
 }
 
 // The fuzzing's own checks see a stray pixel anywhere, and overlook one

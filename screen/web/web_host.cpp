@@ -227,6 +227,9 @@ std::string WebHost::inkey() {
     if (ended_) {
         return {};
     }
+    if (requests_) {
+        requests_();
+    }
     if (replaying()) {
         if (!std::exchange(afterEmptyPoll_, true)) {
             return {};
@@ -234,6 +237,9 @@ std::string WebHost::inkey() {
         if (std::string key = takeReplayed(); !key.empty()) {
             afterEmptyPoll_ = false;
             return key;
+        }
+        if (requests_) {
+            requests_();  // which may wait for the replay's end
         }
     }
     takePointerActions();

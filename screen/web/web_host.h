@@ -19,6 +19,8 @@
 struct Narration {
     std::string description;  // of the figure, short
     bool asking = false;      // the quit prompt waits for its answer
+    std::string figure;       // the figure's code, which the page's address follows
+    bool canUndo = false;     // a figure a start-over threw away can come back
     friend bool operator==(const Narration&, const Narration&) = default;
 };
 
@@ -113,6 +115,10 @@ public:
     // What narrates the figure to the page, asked whenever the picture is
     // shown (none: an empty narration).
     void setNarrator(std::function<Narration()> narrate) { narrate_ = std::move(narrate); }
+    // What handles the page's requests beside its keys (元に戻す, a figure
+    // to open), run on every poll before a key is taken, and once more when
+    // replayed keys are over.
+    void setPageRequests(std::function<void()> handle) { requests_ = std::move(handle); }
 
     void clearScreen() override;
     void print(std::string_view text, bool lineBreak) override;
@@ -146,6 +152,7 @@ private:
     int shownWidth_ = 0;
     int shownHeight_ = 0;
     std::function<Narration()> narrate_;
+    std::function<void()> requests_;
     ScreenReading reading_;
     std::string told_;
     Narration toldNarration_;
