@@ -19,6 +19,9 @@ tests+=(wmctrl x11-utils libxdamage-dev libxtst-dev)
 # tests and the end-to-end test in Chromium (with playwright-core from npm),
 # and python3 -m http.server serves it there.
 tests+=(emscripten esbuild fonttools chromium nodejs python3)
+# The share view's QR code: Kazuhiko Arase's encoder, which esbuild bundles
+# into the page.
+tests+=(node-qrcode-generator)
 # The page in the other two engines: Firefox ESR (driven over WebDriver
 # BiDi by puppeteer-core from npm) and WebKitGTK's MiniBrowser through
 # WebKitWebDriver (without Mesa's drivers, only recommended, MiniBrowser

@@ -26,6 +26,10 @@ ctest --test-dir build-web --output-on-failure --parallel "$jobs"
 (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 node tests/web/e2e.mjs --page build-web/twocircles.html --snapshot build/app/snapshot/twocircles-snapshot \
     --out build-web/e2e
+# The figure's link, share view, QR code, pictures and 元に戻す in Chromium,
+# and the first frame with a 200-key link (medians of 3 here).
+node tests/web/figure.mjs --page build-web/twocircles.html --snapshot build/app/snapshot/twocircles-snapshot \
+    --out build-web/figure --rounds 3
 # The page in Chromium, Firefox ESR and WebKitGTK, at a desktop, a tablet
 # and a phone size, and broken copies of it failing each engine's run.
 # Firefox and MiniBrowser draw on an X server, large enough for the

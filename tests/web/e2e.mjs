@@ -51,7 +51,7 @@ const font = process.env.TWOCIRCLES_FONT || "/usr/share/fonts/opentype/ipafont-g
 
 // Budgets; the timing ones also with a margin that a busy machine stays
 // under, so that only a real regression fails the test.
-const kMaxGzipBytes = 150 * 1024;
+const kMaxGzipBytes = 160 * 1024;  // with the share view's QR encoder (docs/web-page.md)
 const kFirstFrameGoal = 1.3, kFirstFrameLimit = 3.0;  // times the minimal page's
 const kIdleCpuBudget = 0.2, kIdleCpuLimit = 1.0;  // per cent of one core
 
