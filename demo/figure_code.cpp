@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 #include "screen_runtime.h"
 
@@ -103,53 +104,56 @@ std::string figureCodeOf(std::string_view keys) {
     return record.code();
 }
 
-DecodedFigure decodeFigureCode(std::string_view code) {
+namespace {
+
+// A refusal, its message put together from its parts.
+DecodedFigure refused(std::initializer_list<std::string_view> parts) {
     DecodedFigure out;
-    const auto refuse = [&out](std::string why) {
-        out.keys.clear();
-        out.error = "figure code: " + std::move(why);
-        return out;
-    };
+    out.error = "figure code: ";
+    for (const std::string_view part : parts) {
+        out.error += part;
+    }
+    return out;
+}
+
+}  // namespace
+
+DecodedFigure decodeFigureCode(std::string_view code) {
     if (code.empty()) {
-        return refuse("it is empty");
+        return refused({"it is empty"});
     }
     std::size_t i = 0;
     while (i < code.size() && isDigit(code[i])) {
         ++i;
     }
     if (i == 0) {
-        return refuse("it does not start with its version number, as 1R5D3 does");
+        return refused({"it does not start with its version number, as 1R5D3 does"});
     }
-    if (code.substr(0, i) != decimal(figure_code::kVersion)) {
-        return refuse("version " + std::string(code.substr(0, std::min<std::size_t>(i, 12))) +
-                      (i > 12 ? "..." : "") + " is not one this program reads (it reads version " +
-                      decimal(figure_code::kVersion) + ")");
+    const std::string version = decimal(figure_code::kVersion);
+    if (code.substr(0, i) != version) {
+        return refused({"version ", code.substr(0, std::min<std::size_t>(i, 12)), i > 12 ? "..." : "",
+                        " is not one this program reads (it reads version ", version, ")"});
     }
+    DecodedFigure out;
     while (i < code.size()) {
-        const std::size_t at = i;
         const char key = keyOf(code[i]);
         if (key == 0) {
-            return refuse(shown(code[i]) + " at character " + decimal(at + 1) +
-                          " is no key letter (R L U D W E S G A H X) nor a count");
+            return refused({shown(code[i]), " at character ", decimal(i + 1),
+                            " is no key letter (R L U D W E S G A H X) nor a count"});
         }
         ++i;
         std::size_t count = 1;
         if (i < code.size() && isDigit(code[i])) {
             if (code[i] == '0') {
-                return refuse("the count at character " + decimal(i + 1) +
-                              " starts with 0");
+                return refused({"the count at character ", decimal(i + 1), " starts with 0"});
             }
             count = 0;
-            while (i < code.size() && isDigit(code[i])) {
+            while (i < code.size() && isDigit(code[i]) && count <= figure_code::kMaxKeys) {
                 count = count * 10 + static_cast<std::size_t>(code[i++] - '0');
-                if (count > figure_code::kMaxKeys) {
-                    break;
-                }
             }
         }
         if (count > figure_code::kMaxKeys - out.keys.size()) {
-            return refuse("it holds more than " + decimal(figure_code::kMaxKeys) +
-                          " keys");
+            return refused({"it holds more than ", decimal(figure_code::kMaxKeys), " keys"});
         }
         out.keys.append(count, key);
     }

@@ -250,7 +250,7 @@ TEST(WebHost, TellsThePageTheScreensTextsWhenTheyChange) {
     const Demonstration* shown = nullptr;
     web.host.setNarrator([&shown] {
         return Narration{shown && shown->state().CEK != 0 ? "lines" : "no lines",
-                         shown && shown->mode() == DemoMode::prompt};
+                         shown && shown->mode() == DemoMode::prompt, {}, false};
     });
     web.page.arriving = codes(
         "3551931"
