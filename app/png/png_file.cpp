@@ -15,6 +15,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "palette.h"
@@ -130,14 +131,16 @@ int writePng(int descriptor, const Canvas& canvas, const std::string& figureCode
     png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width()),
                  static_cast<png_uint_32>(canvas.height()), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::string keyword = kFigureKeyword;
-    std::string text = figureCode;
+    // Nothing here may own memory: libpng's errors jump back past this
+    // frame's destructors. (libpng only reads the chunk's strings.)
+    char keyword[sizeof "twocircles figure"] = "twocircles figure";
+    static_assert(std::string_view(kFigureKeyword) == "twocircles figure");
     png_text chunk{};
     chunk.compression = PNG_TEXT_COMPRESSION_NONE;
-    chunk.key = keyword.data();
-    chunk.text = text.data();
-    chunk.text_length = text.size();
-    if (!text.empty()) {
+    chunk.key = keyword;
+    chunk.text = const_cast<char*>(figureCode.c_str());
+    chunk.text_length = figureCode.size();
+    if (!figureCode.empty()) {
         png_set_text(png, info, &chunk, 1);
     }
     png_write_info(png, info);
