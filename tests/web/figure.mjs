@@ -80,6 +80,17 @@ function lessonKeys(count, seed) {
     return [...keys].slice(0, count).join("");
 }
 
+// Whether the element comes to be shown (or hidden) within 5 s: 元に戻す
+// changes after the key's frame is painted.
+async function comesTo(page, selector, state) {
+    try {
+        await page.waitForSelector(selector, { state, timeout: 5000 });
+        return true;
+    } catch (e) {
+        return false;
+    }
+}
+
 async function status(page) {
     return page.evaluate(() => window.twocircles.status());
 }
@@ -206,10 +217,10 @@ async function linkChecks(browser, httpUrl, fileUrl, lesson) {
     await press(page, ["ArrowRight", "Digit5"]);
     const moved = snapshot(["--figure", code, "--keys", "→5", "--print-figure"]).trim();
     check((await addressAfter(page)) === `${httpUrl}#${moved}`, "the address follows the figure", moved);
-    check(await page.isHidden("#undo"), "no 元に戻す before a start-over");
+    check(await comesTo(page, "#undo", "hidden"), "no 元に戻す before a start-over");
     await press(page, ["Digit9"]);
     check((await addressAfter(page)) === httpUrl, "9 gives a clean address");
-    check(await page.isVisible("#undo"), "元に戻す after 9");
+    check(await comesTo(page, "#undo", "visible"), "元に戻す after 9");
     await page.click("#undo");
     await settle(page, (await status(page)).taken);
     await page.waitForFunction(() => window.twocircles.status().figure !== "1", null, { timeout: 10000 });
@@ -223,14 +234,14 @@ async function linkChecks(browser, httpUrl, fileUrl, lesson) {
     await compareScreen(page, ["--figure", moved], "undo-prompt");
     // Until the next key only.
     await press(page, ["Digit9", "ArrowLeft"]);
-    check(await page.isHidden("#undo"), "元に戻す goes with the next key");
+    check(await comesTo(page, "#undo", "hidden"), "元に戻す goes with the next key");
     // The end, もう一度始める: a clean start, and the figure can come back.
     await press(page, ["Digit1", "Digit1"]);
     await page.click("#restart");
     await page.waitForLoadState("load");
     await settle(page);
     check((await page.evaluate(() => location.href)) === httpUrl, "もう一度始める starts at a clean address");
-    check(await page.isVisible("#undo"), "元に戻す after もう一度始める");
+    check(await comesTo(page, "#undo", "visible"), "元に戻す after もう一度始める");
     await page.click("#undo");
     await page.waitForFunction(() => window.twocircles.status().figure === "1L", null, { timeout: 10000 });
     await settle(page, (await status(page)).taken);

@@ -140,7 +140,11 @@ export function createFigureLink({ wakeUp, note }) {
         // figure can come back.
         tellFigure(code, undoable) {
             canUndo = undoable;
-            undoButton.hidden = !undoable;
+            if (undoButton.hidden === undoable) {
+                // After the key's frame is painted: a button more or less
+                // lays the bar out again.
+                requestAnimationFrame(() => setTimeout(() => { undoButton.hidden = !canUndo; }, 0));
+            }
             if (code !== figure) {
                 figure = code;
                 followFigure();

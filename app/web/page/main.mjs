@@ -98,6 +98,11 @@ function createHost() {
         // The screen's texts (a line each), the figure's description, and
         // whether the quit prompt asks.
         tell(text, figure, asking) {
+            // Told again with every key now (the figure's code changes with
+            // each, figure_link.mjs): only a change reaches the document.
+            if (told && told.text === text && told.figure === figure && told.asking === asking) {
+                return;
+            }
             told = { text, figure, asking };
             if (painted) {
                 showTold();
