@@ -135,5 +135,8 @@ std::string RedrawingScreen::takeReplayed() {
         throw std::runtime_error("the figure has too much on it to be drawn");
     }
     redrawAt(canvas().scale());
+    if (afterReplay_) {
+        afterReplay_();
+    }
     return {};
 }

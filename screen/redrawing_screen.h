@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,8 @@ public:
 
     // Keys to replay before any other, one byte each (none: nothing to do).
     void replay(std::string_view keys);
+    // What runs once replayed keys are over and their picture is drawn.
+    void afterReplay(std::function<void()> done) { afterReplay_ = std::move(done); }
     // Whether replayed keys are under way: the host shows nothing then.
     bool replaying() const { return quiet_; }
 
@@ -56,6 +59,7 @@ private:
     RedrawLog log_;
     std::string replay_;         // the keys to replay
     std::size_t replayed_ = 0;  // how many of them were handed out
+    std::function<void()> afterReplay_;
     bool quiet_ = false;
     float penX_ = 0.0f;
     float penY_ = 0.0f;

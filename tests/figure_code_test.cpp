@@ -8,11 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "demo_run.h"
 #include "demonstration.h"
+#include "figure_opener.h"
+#include "redrawing_screen.h"
 #include "test_screens.h"
 
 namespace {
@@ -181,6 +185,113 @@ TEST(DemonstrationRecord, LeavesOutTheKeysItDiscarded) {
     demonstration.run();
     EXPECT_EQ(demonstration.figure().code(), "1R");
     EXPECT_EQ(demonstration.state().PP1, -35);
+}
+
+}  // namespace
+
+namespace {
+
+// A host that replays as the desktop's and the page's do, its script of
+// keys and of actions (an opening, an undo) taken one per poll after an
+// empty one, the replayed keys first.
+class OpeningScreen : public RedrawingScreen {
+public:
+    struct Step {
+        std::string key;
+        std::function<void()> action;  // instead of a key
+    };
+    using RedrawingScreen::RedrawingScreen;
+    std::deque<Step> steps;
+
+    std::string inkey() override {
+        if (!std::exchange(afterEmptyPoll_, true)) {
+            return {};
+        }
+        if (std::string key = takeReplayed(); !key.empty()) {
+            afterEmptyPoll_ = false;
+            return key;
+        }
+        while (!steps.empty() && steps.front().action && !replaying()) {
+            const std::function<void()> action = std::move(steps.front().action);
+            steps.pop_front();
+            action();
+        }
+        if (replaying()) {
+            return {};
+        }
+        if (steps.empty()) {
+            done_ = true;
+            return {};
+        }
+        std::string key = std::move(steps.front().key);
+        steps.pop_front();
+        afterEmptyPoll_ = false;
+        return key;
+    }
+    void end() override { done_ = true; }
+    bool pumpEvents() override { return !done_; }
+
+private:
+    bool afterEmptyPoll_ = false;
+    bool done_ = false;
+};
+
+// The picture of keys pressed from the start.
+Canvas pressedPicture(const std::string& keys, MarkerGlyphs& glyphs) {
+    Canvas canvas(1);
+    ScriptedScreen scripted(canvas, glyphs);
+    const auto list = keysOf(keys);
+    scripted.pressKeys({list.begin(), list.end()});
+    Demonstration(scripted).run();
+    return canvas;
+}
+
+// An opened figure comes in as its keys would draw it, and the figure it
+// replaced comes back with an undo, exactly, until the next key; so does
+// the figure a start-over threw away.
+TEST(FigureOpener, OpensAFigureAndBringsBackWhatWasLost) {
+    MarkerGlyphs glyphs(1);
+    struct Case {
+        std::string before;  // keys pressed first
+        bool open;           // then "44" opened
+        std::string between; // keys pressed then
+        bool undone;         // whether the undo brings a figure back
+        std::string shows;   // the keys whose picture is shown at the end
+    };
+    const Case cases[] = {
+        {R + R + "5", true, "", true, R + R + "5"},
+        {R + R + "5", true, U, false, "44" + U},
+        {R + R + "9", false, "", true, R + R},
+        {R + "1" + "9", false, "", true, R},
+        {R + R + "9", true, "", false, "44"},  // the opening replaced the start: nothing lost
+        {"", false, "", false, ""},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(1);
+        OpeningScreen screen(canvas, glyphs);
+        Demonstration demonstration(screen);
+        FigureOpener opener(demonstration, [&screen](std::string keys) { screen.replay(keys); });
+        screen.afterReplay([&opener] { opener.replayed(); });
+        for (const char key : c.before) {
+            screen.steps.push_back({std::string(1, key), {}});
+        }
+        if (c.open) {
+            screen.steps.push_back({{}, [&opener] { opener.open("44"); }});
+        }
+        for (const char key : c.between) {
+            screen.steps.push_back({std::string(1, key), {}});
+        }
+        bool undone = false;
+        screen.steps.push_back({{}, [&] { undone = opener.undo(); }});
+        demonstration.run();
+        const std::string what = figureCodeOf(c.before) + (c.open ? " opened 1W2" : "") + " " +
+                                 figureCodeOf(c.between);
+        EXPECT_EQ(undone, c.undone) << what;
+        const Canvas expected = pressedPicture(c.shows, glyphs);
+        EXPECT_TRUE(canvas.graphics() == expected.graphics()) << what;
+        EXPECT_TRUE(canvas.text() == expected.text()) << what;
+        EXPECT_EQ(demonstration.figure().code(), figureCodeOf(c.shows)) << what;
+    }
 }
 
 }  // namespace

@@ -331,6 +331,24 @@ TEST_F(SdlHostTest, EachShortcutActsOnceAndTheTitleSaysHow) {
     }
 }
 
+// A file dropped on the window goes to what opens it, once, and the title
+// says how that went; the program sees no key for it.
+TEST_F(SdlHostTest, AFileDroppedOnTheWindowIsOpened) {
+    std::vector<std::string> opened;
+    host_->setFileDrop([&opened](const std::string& path) {
+        opened.push_back(path);
+        return "opened " + path;
+    });
+    SDL_Event event{};
+    event.type = SDL_DROPFILE;
+    event.drop.file = SDL_strdup("/tmp/figure.png");  // freed by the host
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    pushKey(SDL_SCANCODE_4, SDLK_4);
+    EXPECT_EQ(host_->inkey(), "4");
+    EXPECT_EQ(opened, std::vector<std::string>{"/tmp/figure.png"});
+    EXPECT_STREQ(SDL_GetWindowTitle(window_->window()), "opened /tmp/figure.png");
+}
+
 // Replayed keys come before the keyboard's, one on each poll after an
 // empty one, and nothing is drawn on the way: the canvas is drawn once,
 // from the log, when the last is handled.

@@ -35,10 +35,11 @@ Keys:
   Ctrl+S       save the picture into the pictures folder (it carries
                the figure's code)
   Ctrl+C       copy the figure's code (as 1R5D3A) to the clipboard
-  Ctrl+Z       after 9, or はじめに at the quit prompt: bring back the
-               figure just lost (until the next key)
+  Ctrl+Z       after 9, はじめに at the quit prompt or a dropped picture:
+               bring back the figure just lost (until the next key)
 The digits work on the main row and on the numeric keypad. A mouse, a
 finger or a pen drags P′, Q′ and the right circle, and taps the commands.
+A picture saved by twocircles dropped on the window opens its figure.
 
 Options:
   --figure CODE

@@ -15,9 +15,11 @@
 #include "desktop_arguments.h"
 #include "error_box.h"
 #include "figure_code.h"
+#include "figure_opener.h"
 #include "font_locator.h"
 #include "freetype_glyphs.h"
 #include "picture_file.h"
+#include "png_file.h"
 #include "pointer_gestures.h"
 #include "program_characters.h"
 #include "sdl_host.h"
@@ -105,13 +107,22 @@ int main(int argc, char** argv) {
             }
             return "図形コードをコピーしました: " + figure.code();
         });
-        host.setShortcut(Shortcut::undo, [&demonstration, &host]() -> std::string {
-            const FigureRecord& lost = demonstration.lostFigure();
-            if (lost.empty() || demonstration.mode() != DemoMode::loop) {
-                return "元に戻す図形はありません";
+        FigureOpener opener(demonstration, [&host](std::string keys) { host.replay(keys); });
+        host.afterReplay([&opener] { opener.replayed(); });
+        host.setShortcut(Shortcut::undo, [&opener]() -> std::string {
+            return opener.undo() ? "元に戻しました" : "元に戻す図形はありません";
+        });
+        // A picture dropped on the window: its figure, or a line why not,
+        // the figure staying.
+        host.setFileDrop([&opener](const std::string& path) -> std::string {
+            const FigureOfPicture picture = readFigureOfPicture(path);
+            DecodedFigure figure = picture.error.empty() ? decodeFigureCode(picture.code)
+                                                         : DecodedFigure{{}, picture.error};
+            if (!figure.error.empty()) {
+                return "開けませんでした: " + figure.error;
             }
-            host.replay(decodeFigureCode(lost.code()).keys);
-            return "元に戻しました";
+            opener.open(figure.keys);
+            return "開きました: " + path;
         });
         host.replay(start.figureKeys);
         demonstration.run();

@@ -14,6 +14,7 @@
 #include "canvas.h"
 #include "demonstration.h"
 #include "figure_code.h"
+#include "figure_opener.h"
 #include "freetype_glyphs.h"
 #include "pointer_gestures.h"
 #include "program_characters.h"
@@ -140,36 +141,21 @@ std::optional<std::string> pageFigure(int which) {
 // run ended with (to bring back), and those of pictures opened later.
 // (Kept out of main, which Asyncify instruments: code inlined there costs
 // twice.)
-[[gnu::noinline]] void setUpFigures(WebHost& host, Demonstration& demonstration) {
+[[gnu::noinline]] void setUpFigures(WebHost& host, Demonstration& demonstration,
+                                    FigureOpener& opener) {
     host.replay(pageFigure(0).value_or(""));
     FigureRecord ended;
     for (const char key : pageFigure(1).value_or("")) {
         ended.add(key);
     }
     demonstration.setLostFigure(ended);
-    // A picture's figure is a start-over, then its keys; the figure it
-    // replaced is then the one 元に戻す brings back, until the next key.
-    struct Replaced {
-        FigureRecord figure;
-        std::string opened;  // the code opened
-    };
-    host.setPageRequests([&demonstration, &host, replaced = std::optional<Replaced>()]() mutable {
-        if (replaced && !host.replaying()) {
-            if (demonstration.figure().code() == replaced->opened) {
-                demonstration.setLostFigure(replaced->figure);
-            }
-            replaced.reset();
-        }
-        // Back from the start: after a start-over the figure is there already,
-        // after a picture's figure a start-over comes first.
-        const FigureRecord& lost = demonstration.lostFigure();
-        if (page_take_undo() && !lost.empty() && demonstration.mode() == DemoMode::loop) {
-            host.replay((demonstration.figure().empty() ? "" : "9") +
-                        decodeFigureCode(lost.code()).keys);
+    host.afterReplay([&opener] { opener.replayed(); });
+    host.setPageRequests([&opener] {
+        if (page_take_undo()) {
+            opener.undo();
         }
         if (const std::optional<std::string> opened = pageFigure(2)) {
-            replaced = Replaced{demonstration.figure(), figureCodeOf(*opened)};
-            host.replay("9" + *opened);
+            opener.open(*opened);
         }
     });
 }
@@ -185,7 +171,8 @@ int main() {
     PointerGestures gestures(demonstration);
     host.setPointerInput(&gestures);
     host.setNarrator([&demonstration] { return narrate(demonstration); });
-    setUpFigures(host, demonstration);
+    FigureOpener opener(demonstration, [&host](std::string keys) { host.replay(keys); });
+    setUpFigures(host, demonstration, opener);
     demonstration.run();
     host.present();
     return 0;

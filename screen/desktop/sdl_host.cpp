@@ -139,6 +139,15 @@ void SdlHost::handle(const SDL_Event& event) {
                     break;
             }
             break;
+        case SDL_DROPFILE:
+            if (event.drop.file) {
+                const std::string path = event.drop.file;
+                SDL_free(event.drop.file);
+                if (drop_ && !replaying()) {
+                    note_.show(drop_(path));
+                }
+            }
+            break;
         case SDL_KEYDOWN:
             if (isFullscreenToggle(event.key.keysym)) {
                 if (!event.key.repeat) {

@@ -54,6 +54,11 @@ public:
     // went, which the window's title then shows for a few seconds. What is
     // saved or copied is what the window shows.
     void setShortcut(Shortcut shortcut, std::function<std::string()> action);
+    // What a file dropped on the window does (its path given): it says how
+    // that went, which the title shows, as for a shortcut.
+    void setFileDrop(std::function<std::string(const std::string&)> open) {
+        drop_ = std::move(open);
+    }
 
     std::string inkey() override;
     void end() override { ended_ = true; }
@@ -70,6 +75,7 @@ private:
     SdlPointer pointer_{window_};
     TitleNote note_{window_.window()};
     std::function<std::string()> save_, copy_, undo_;
+    std::function<std::string(const std::string&)> drop_;
     std::deque<std::string> keys_;
     int emptyPolls_ = 0;
     bool stepping_ = false;      // a gesture hands out steps

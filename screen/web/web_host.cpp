@@ -238,9 +238,6 @@ std::string WebHost::inkey() {
             afterEmptyPoll_ = false;
             return key;
         }
-        if (requests_) {
-            requests_();  // which may wait for the replay's end
-        }
     }
     takePointerActions();
     if (const int key = page_.takeKey(); key >= 0) {

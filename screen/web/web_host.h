@@ -116,8 +116,7 @@ public:
     // shown (none: an empty narration).
     void setNarrator(std::function<Narration()> narrate) { narrate_ = std::move(narrate); }
     // What handles the page's requests beside its keys (元に戻す, a figure
-    // to open), run on every poll before a key is taken, and once more when
-    // replayed keys are over.
+    // to open), run on every poll before a key is taken.
     void setPageRequests(std::function<void()> handle) { requests_ = std::move(handle); }
 
     void clearScreen() override;
