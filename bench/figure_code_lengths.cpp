@@ -56,8 +56,8 @@ private:
     bool done_ = false;
 };
 
-const std::string kMoves = {key_code::right, key_code::left, key_code::up, key_code::down,
-                            '2',             '4',            '6',          '8'};
+const std::string kMoves = {
+    key_code::right, key_code::left, key_code::up, key_code::down, '2', '4', '6', '8'};
 
 std::string lesson(std::size_t count, std::mt19937& random) {
     std::string keys;
@@ -112,8 +112,8 @@ int main() {
         const char* name;
         std::string (*draw)(std::size_t, std::mt19937&);
     };
-    for (const auto& [name, draw] : {Kind{"lesson", lesson}, Kind{"random single", single},
-                                     Kind{"random fuzzed", fuzzed}}) {
+    for (const auto& [name, draw] :
+         {Kind{"lesson", lesson}, Kind{"random single", single}, Kind{"random fuzzed", fuzzed}}) {
         for (const std::size_t count : {50u, 200u, 1000u}) {
             std::vector<std::size_t> lengths;
             for (unsigned seed = 1; seed <= 20; ++seed) {

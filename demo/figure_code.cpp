@@ -131,8 +131,9 @@ DecodedFigure decodeFigureCode(std::string_view code) {
     }
     const std::string version = decimal(figure_code::kVersion);
     if (code.substr(0, i) != version) {
-        return refused({"version ", code.substr(0, std::min<std::size_t>(i, 12)), i > 12 ? "..." : "",
-                        " is not one this program reads (it reads version ", version, ")"});
+        return refused({"version ", code.substr(0, std::min<std::size_t>(i, 12)),
+                        i > 12 ? "..." : "", " is not one this program reads (it reads version ",
+                        version, ")"});
     }
     DecodedFigure out;
     while (i < code.size()) {

@@ -57,7 +57,7 @@ protected:
 
 private:
     RedrawLog log_;
-    std::string replay_;         // the keys to replay
+    std::string replay_;        // the keys to replay
     std::size_t replayed_ = 0;  // how many of them were handed out
     std::function<void()> afterReplay_;
     bool quiet_ = false;

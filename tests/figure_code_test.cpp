@@ -27,8 +27,11 @@ const std::string R(kRight), L(kLeft), U(kUp), D(kDown);
 std::string canonical(const std::string& keys) {
     std::string out;
     for (const char key : keys) {
-        const bool named = std::string("\x1c\x1d\x1e\x1f" "24683" "5").find(key) !=
-                           std::string::npos;
+        const bool named = std::string(
+                               "\x1c\x1d\x1e\x1f"
+                               "24683"
+                               "5")
+                               .find(key) != std::string::npos;
         out += named ? key : figure_code::kOtherKey;
     }
     return out;
@@ -43,7 +46,13 @@ TEST(FigureCode, WritesARunAsItsLetterAndCount) {
         {R, "1R"},
         {repeated(R, 5) + repeated(D, 3) + "5", "1R5D3A"},
         {R + L + U + D + "4" + "6" + "2" + "8" + "5" + "3", "1RLUDWESGAH"},
-        {"0" "7" "x" " " "\x1b" "\xff", "1X6"},
+        {"0"
+         "7"
+         "x"
+         " "
+         "\x1b"
+         "\xff",
+         "1X6"},
         {repeated(L, 10) + repeated(U, 100) + "33", "1L10U100H2"},
         {repeated(R + "4", 3), "1RWRWRW"},
     };
@@ -59,15 +68,19 @@ TEST(FigureCode, WritesARunAsItsLetterAndCount) {
 // written; the record built a key at a time has the same code.
 TEST(FigureCode, ReadsBackEveryRecordItWrites) {
     std::mt19937 random(27);
-    const std::string named = "\x1c\x1d\x1e\x1f" "24683" "5" "07";
+    const std::string named =
+        "\x1c\x1d\x1e\x1f"
+        "24683"
+        "5"
+        "07";
     for (int round = 0; round < 2000; ++round) {
         std::string keys;
         FigureRecord record;
         const int runs = std::uniform_int_distribution<int>(0, 40)(random);
         for (int run = 0; run < runs; ++run) {
             const int kind = std::uniform_int_distribution<int>(0, 9)(random);
-            const char key = kind == 0 ? static_cast<char>(random())
-                                       : named[random() % named.size()];
+            const char key =
+                kind == 0 ? static_cast<char>(random()) : named[random() % named.size()];
             const int length = kind < 3 ? std::uniform_int_distribution<int>(1, 300)(random) : 1;
             for (int i = 0; i < length; ++i) {
                 keys += key;
@@ -82,15 +95,20 @@ TEST(FigureCode, ReadsBackEveryRecordItWrites) {
         ASSERT_EQ(back.keys, canonical(keys)) << code;
         ASSERT_EQ(figureCodeOf(back.keys), code);
         // Safe in an address, and in a QR code's alphanumeric mode.
-        ASSERT_EQ(code.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
-                  std::string::npos)
+        ASSERT_EQ(code.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos)
             << code;
     }
 }
 
 TEST(FigureCode, ReadsSmallLettersAsCapitals) {
     EXPECT_EQ(decodeFigureCode("1r5d3a").keys, decodeFigureCode("1R5D3A").keys);
-    EXPECT_EQ(decodeFigureCode("1xWeSgH").keys, "0" "4" "6" "2" "8" "3");
+    EXPECT_EQ(decodeFigureCode("1xWeSgH").keys,
+              "0"
+              "4"
+              "6"
+              "2"
+              "8"
+              "3");
 }
 
 // Every refusal is one line that says what is wrong, and gives no keys.
@@ -104,8 +122,9 @@ TEST(FigureCode, RefusesWhatItCannotRead) {
         {"2R5", "figure code: version 2 is not one this program reads (it reads version 1)"},
         {"01R", "figure code: version 01 is not one"},
         {"12345678901234567890R", "figure code: version 123456789012... is not one"},
-        {"1R5Q", "figure code: \"Q\" at character 4 is no key letter (R L U D W E S G A H X) nor "
-                 "a count"},
+        {"1R5Q",
+         "figure code: \"Q\" at character 4 is no key letter (R L U D W E S G A H X) nor "
+         "a count"},
         {"1R5-D3", "figure code: \"-\" at character 4"},
         {"1R 5", "figure code: byte 0x20 at character 3"},
         {"1R\xe2\x86\x92", "figure code: byte 0xE2 at character 3"},
@@ -252,11 +271,11 @@ Canvas pressedPicture(const std::string& keys, MarkerGlyphs& glyphs) {
 TEST(FigureOpener, OpensAFigureAndBringsBackWhatWasLost) {
     MarkerGlyphs glyphs(1);
     struct Case {
-        std::string before;  // keys pressed first
-        bool open;           // then "44" opened
-        std::string between; // keys pressed then
-        bool undone;         // whether the undo brings a figure back
-        std::string shows;   // the keys whose picture is shown at the end
+        std::string before;   // keys pressed first
+        bool open;            // then "44" opened
+        std::string between;  // keys pressed then
+        bool undone;          // whether the undo brings a figure back
+        std::string shows;    // the keys whose picture is shown at the end
     };
     const Case cases[] = {
         {R + R + "5", true, "", true, R + R + "5"},
@@ -284,8 +303,8 @@ TEST(FigureOpener, OpensAFigureAndBringsBackWhatWasLost) {
         bool undone = false;
         screen.steps.push_back({{}, [&] { undone = opener.undo(); }});
         demonstration.run();
-        const std::string what = figureCodeOf(c.before) + (c.open ? " opened 1W2" : "") + " " +
-                                 figureCodeOf(c.between);
+        const std::string what =
+            figureCodeOf(c.before) + (c.open ? " opened 1W2" : "") + " " + figureCodeOf(c.between);
         EXPECT_EQ(undone, c.undone) << what;
         const Canvas expected = pressedPicture(c.shows, glyphs);
         EXPECT_TRUE(canvas.graphics() == expected.graphics()) << what;

@@ -33,18 +33,18 @@
 #include <vector>
 
 #include "canvas.h"
+#include "demo_run.h"
 #include "demonstration.h"
+#include "figure_code.h"
 #include "figure_pass.h"
 #include "freetype_glyphs.h"
 #include "menu_commands.h"
 #include "movement_rules.h"
 #include "pointer_choice.h"
 #include "pointer_gestures.h"
-#include "figure_code.h"
 #include "recording_screen.h"
 #include "redrawing_screen.h"
 #include "scripted_screen.h"
-#include "demo_run.h"
 #include "test_screens.h"
 #include "utf8.h"
 
@@ -607,8 +607,9 @@ TEST(KeyFuzzLong, OnDemand) {
 // the keys give pressed one by one, at the scales of real windows.
 TEST(QuietReplay, GivesThePictureOfTheKeysPressed) {
     const std::string right(1, key_code::right), up(1, key_code::up);
-    const std::string cases[] = {repeated(right, 10) + repeated("4", 8), repeated(up, 30) + "53" + "2222",
-                                 repeated(right, 40) + "5" + repeated("6", 9) + "3" + repeated("8", 7)};
+    const std::string cases[] = {
+        repeated(right, 10) + repeated("4", 8), repeated(up, 30) + "53" + "2222",
+        repeated(right, 40) + "5" + repeated("6", 9) + "3" + repeated("8", 7)};
     for (const double scale : {1.0, 1.7859375, 1.953125, 2.2326}) {
         FreeTypeGlyphs glyphs(TWOCIRCLES_TEST_FONT, scale);
         for (const std::string& keys : cases) {
@@ -624,7 +625,8 @@ TEST(QuietReplay, GivesThePictureOfTheKeysPressed) {
             ReplayingScreen replaying(quiet, glyphs);
             replaying.replay(keys);
             Demonstration(replaying).run();
-            EXPECT_TRUE(quiet.graphics() == pressed.graphics()) << scale << ": " << figureCodeOf(keys);
+            EXPECT_TRUE(quiet.graphics() == pressed.graphics())
+                << scale << ": " << figureCodeOf(keys);
             EXPECT_TRUE(quiet.text() == pressed.text()) << scale << ": " << figureCodeOf(keys);
         }
     }

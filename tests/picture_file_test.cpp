@@ -130,13 +130,14 @@ TEST_F(PictureFile, ThePictureCarriesTheFigureCode) {
         return (home_ / name).string();
     };
     fs::create_directory(home_ / "codeless");
-    const std::string noCode = savePicture(canvas, "", (home_ / "codeless").string(), 1798175400).path;
+    const std::string noCode =
+        savePicture(canvas, "", (home_ / "codeless").string(), 1798175400).path;
     struct Case {
         std::string path, error;
     };
     const Case cases[] = {
-        {(home_ / "missing.png").string(), "cannot read '" + (home_ / "missing.png").string() +
-                                               "': No such file or directory"},
+        {(home_ / "missing.png").string(),
+         "cannot read '" + (home_ / "missing.png").string() + "': No such file or directory"},
         {write("text.png", "just some words\n"), " is not a PNG picture"},
         {write("empty.png", ""), " is not a PNG picture"},
         {write("cut.png", bytes.substr(0, bytes.size() / 2)), " is a broken PNG picture"},

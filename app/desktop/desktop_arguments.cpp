@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kBadUse = 2;
 
-constexpr const char* kHelp = R"(Usage: twocircles [--figure CODE | PICTURE.png | --help | --version]
+constexpr const char* kHelp =
+    R"(Usage: twocircles [--figure CODE | PICTURE.png | --help | --version]
 
 Opens the two-circles demonstration in a window: two circles cut each
 other in A and B, a line runs from P′ on the right circle through A to P
@@ -100,9 +101,10 @@ DesktopStart answerArguments(int argc, char** argv) {
     if (first == "--figure" && argc == 2) {
         return refuse("--figure needs a figure code (see --help)");
     }
-    const bool known =
-        first == "--help" || first == "-h" || first == "--version" || first == "--figure" || picture;
-    const std::string_view wrong = known ? std::string_view(argv[first == "--figure" ? 3 : 2]) : first;
+    const bool known = first == "--help" || first == "-h" || first == "--version" ||
+                       first == "--figure" || picture;
+    const std::string_view wrong =
+        known ? std::string_view(argv[first == "--figure" ? 3 : 2]) : first;
     return refuse(std::string(wrong.starts_with('-') ? "unknown option " : "unexpected argument ") +
                   quotedForMessage(wrong) + " (see --help)");
 }

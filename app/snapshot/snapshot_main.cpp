@@ -86,7 +86,8 @@ bool fillClosedStandardDescriptors() {
 
 int run(const SnapshotOptions& options, bool outputClosed) {
     if ((options.trace || options.printFigure) && outputClosed) {
-        return fail(std::string("cannot write ") + (options.trace ? "the trace" : "the figure code") +
+        return fail(std::string("cannot write ") +
+                    (options.trace ? "the trace" : "the figure code") +
                     " to standard output: it is closed");
     }
     std::deque<KeysFile> files;

@@ -222,8 +222,8 @@ TEST(WebHost, DrawsWhatTheHeadlessHostDraws) {
 // the figure, drawn as the keys would have drawn it, and the page's own
 // keys come after them.
 TEST(WebHost, ShowsReplayedKeysFirstAsTheirPicture) {
-    const std::string figure = kRight + kRight + kDown + "3" + "5" + "4" + "4" + "2" + kLeft +
-                               kUp + "8" + "6" + "5" + "5" + kDown + "3";
+    const std::string figure = kRight + kRight + kDown + "3" + "5" + "4" + "4" + "2" + kLeft + kUp +
+                               "8" + "6" + "5" + "5" + kDown + "3";
     for (const double scale : {1.0, 1.53}) {
         WebRun web(scale);
         web.host.replay(figure);
@@ -250,7 +250,9 @@ TEST(WebHost, TellsThePageTheScreensTextsWhenTheyChange) {
     const Demonstration* shown = nullptr;
     web.host.setNarrator([&shown] {
         return Narration{shown && shown->state().CEK != 0 ? "lines" : "no lines",
-                         shown && shown->mode() == DemoMode::prompt, {}, false};
+                         shown && shown->mode() == DemoMode::prompt,
+                         {},
+                         false};
     });
     web.page.arriving = codes(
         "3551931"
