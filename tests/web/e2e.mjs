@@ -21,6 +21,7 @@ import { basename, join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
+import { firstPaint, median } from "./first_paint.mjs";
 import { findOnPath, startServer } from "./machine.mjs";
 import { differingPixels, expectedScale, snapshotPicture } from "./pictures.mjs";
 
@@ -785,10 +786,6 @@ async function printChecks(browser, url) {
 }
 
 // --- the budgets ----------------------------------------------------------
-function median(values) {
-    const v = [...values].sort((a, b) => a - b);
-    return v[Math.floor(v.length / 2)];
-}
 
 // The least a page can do for its first frame: one picture of the size the
 // program draws at, put on a canvas laid out as the page lays out its own.
@@ -809,27 +806,6 @@ for (var x = 0; x < width; ++x) { pixels.fill(255, (width * (height >> 1) + x) *
 canvas.getContext("2d", { alpha: false }).putImageData(new ImageData(pixels, width, height), 0, 0);
 </script></body></html>
 `;
-
-// Navigation to the first contentful paint (the first frame on the canvas)
-// in a fresh context. Nothing runs in the page until well after that: a
-// script evaluated while the page starts (as waiting for a function does)
-// takes the main thread for 15-20 ms and would delay the frame it measures.
-async function firstPaint(browser, url, viewport, ratio, mobile) {
-    const context = await browser.newContext({ viewport, deviceScaleFactor: ratio, isMobile: mobile, hasTouch: mobile });
-    const page = await context.newPage();
-    await page.goto(url);
-    let t = null;
-    for (let wait = 0; t === null && wait < 30; ++wait) {
-        await new Promise((resolveWait) => setTimeout(resolveWait, 300));
-        t = await page.evaluate(() => {
-            const paint = performance.getEntriesByName("first-contentful-paint")[0];
-            return paint ? paint.startTime : null;
-        });
-    }
-    await context.close();
-    if (t === null) throw new Error(`${url}: no first contentful paint within 10 s`);
-    return t;
-}
 
 async function measure(browser, fileUrl, httpUrl, baselineUrl) {
     const bytes = readFileSync(pagePath);

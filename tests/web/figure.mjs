@@ -23,6 +23,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { chromium } from "playwright-core";
+import { firstPaint, median } from "./first_paint.mjs";
 import { findOnPath, startServer } from "./machine.mjs";
 import { differingPixels } from "./pictures.mjs";
 
@@ -354,40 +355,13 @@ async function pictureChecks(browser, httpUrl) {
     await fresh.context.close();
 }
 
-function median(values) {
-    const v = [...values].sort((a, b) => a - b);
-    return v[Math.floor(v.length / 2)];
-}
-
-// Navigation to the first contentful paint, in a fresh context, optionally
-// with the main thread slowed down.
-async function firstPaint(browser, url, viewport, throttle) {
-    const context = await browser.newContext({ viewport });
-    const page = await context.newPage();
-    if (throttle > 1) {
-        const cdp = await context.newCDPSession(page);
-        await cdp.send("Emulation.setCPUThrottlingRate", { rate: throttle });
-    }
-    await page.goto(url);
-    let t = null;
-    for (let wait = 0; t === null && wait < 60; ++wait) {
-        await new Promise((r) => setTimeout(r, 300));
-        t = await page.evaluate(() => {
-            const paint = performance.getEntriesByName("first-contentful-paint")[0];
-            return paint ? paint.startTime : null;
-        });
-    }
-    await context.close();
-    return t;
-}
-
 async function timing(browser, httpUrl, code) {
     for (const [viewport, throttle] of [[{ width: 1366, height: 768 }, 1], [{ width: 1920, height: 1080 }, 1],
                                         [{ width: 1366, height: 768 }, 4], [{ width: 1366, height: 768 }, 6]]) {
         const plain = [], linked = [];
         for (let i = 0; i < options.rounds; ++i) {
-            plain.push(await firstPaint(browser, httpUrl, viewport, throttle));
-            linked.push(await firstPaint(browser, `${httpUrl}#${code}`, viewport, throttle));
+            plain.push(await firstPaint(browser, httpUrl, viewport, 1, false, throttle));
+            linked.push(await firstPaint(browser, `${httpUrl}#${code}`, viewport, 1, false, throttle));
         }
         const r = median(linked) / median(plain);
         const range = (v) => `${Math.min(...v).toFixed(1)}-${Math.max(...v).toFixed(1)}`;

@@ -15,40 +15,28 @@ rerun_in_xvfb 120 1280x1024 xdotool xclip import compare convert identify -- "$0
 
 source "$(dirname "$0")/window_snapshot.sh"
 
-title() {
-    xdotool getwindowname "$window"
-}
-# Waits up to 10 seconds for the title to match the pattern $1.
-wait_for_title() {
-    local tries=0
-    until [[ $(title) == $1 ]]; do
-        ((++tries < 100)) || { fail "title '$(title)', not '$1'"; return 1; }
-        sleep 0.1
-    done
-}
-
 export HOME=$work/home XDG_CONFIG_HOME=$work/config
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 
 start_program --figure 1R3DA
 expect_picture "→→→↓5" "--figure 1R3DA"
 xdotool key --delay 150 ctrl+c
-wait_for_title "図形コードをコピーしました: 1R3DA"
+wait_for_title "図形コードをコピーしました: 1R3DA" 10
 [[ $(xclip -o -selection clipboard) == 1R3DA ]] ||
     fail "the clipboard holds '$(xclip -o -selection clipboard)', not 1R3DA"
 xdotool key --delay 150 4 9
 expect_picture "" "9 after the figure"
 xdotool key --delay 150 ctrl+z
-wait_for_title "元に戻しました"
+wait_for_title "元に戻しました" 10
 expect_picture "→→→↓54" "Ctrl+Z after 9"
 xdotool key --delay 150 Up 1 9 ctrl+z
 expect_picture "→→→↓54↑" "Ctrl+Z after 9 at the quit prompt"
 # Once a key is taken, the lost figure is gone.
 xdotool key --delay 150 9 Right ctrl+z
-wait_for_title "元に戻す図形はありません"
+wait_for_title "元に戻す図形はありません" 10
 expect_picture "→" "Ctrl+Z after a key"
 xdotool key --delay 150 Down ctrl+s
-wait_for_title "保存しました: $HOME/twocircles-*.png"
+wait_for_title "保存しました: $HOME/twocircles-*.png" 10
 xdotool key --delay 150 1 1
 expect_exit "1 then 1"
 saved=$(ls "$HOME"/twocircles-*.png)

@@ -7,6 +7,9 @@
 #   expect_picture KEYS WHAT
 #                        the window's pixels against the snapshot of KEYS
 #   expect_exit WHAT     the program ends by itself, with status 0
+#   title                the window's title
+#   wait_for_title PATTERN SECONDS
+#                        waits for the title to match the pattern
 #   finish MESSAGE       the test's result
 work=$(mktemp -d)
 pid=
@@ -46,6 +49,17 @@ expect_picture() {
         cp -n "$work/window.png" "${TMPDIR:-/tmp}/twocircles-window.png"
         cp -n "$work/expected.png" "${TMPDIR:-/tmp}/twocircles-expected.png"
     }
+}
+
+title() {
+    xdotool getwindowname "$window"
+}
+wait_for_title() {
+    local tries=0
+    until [[ $(title) == $1 ]]; do
+        ((++tries < $2 * 10)) || { fail "title '$(title)', not '$1'"; return 1; }
+        sleep 0.1
+    done
 }
 
 expect_exit() {
