@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-debian.sh test
+bash scripts/check-licences.sh
 jobs=$(nproc)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWOCIRCLES_TESTS=ON >/dev/null
@@ -23,14 +24,14 @@ ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
 # pixel against twocircles-snapshot, with its size, first frame and idle CPU.
 bash scripts/build-web.sh
 ctest --test-dir build-web --output-on-failure --parallel "$jobs"
-(cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+node tests/web/machine_test.mjs
 node tests/web/e2e.mjs --page build-web/twocircles.html --snapshot build/app/snapshot/twocircles-snapshot \
     --out build-web/e2e
 # The page in Chromium, Firefox ESR and WebKitGTK, at a desktop, a tablet
 # and a phone size, and broken copies of it failing each engine's run.
-# Firefox and MiniBrowser draw on an X server, large enough for the
-# tablet's and the phone's windows in device pixels.
-timeout 600 xvfb-run -a -s "-screen 0 2560x2600x24 -noreset" node tests/web/engines.mjs \
+# Firefox and MiniBrowser draw on an X server of their own, large enough
+# for the tablet's and the phone's windows in device pixels.
+timeout 600 bash tests/windowed/own_display.sh 2560x2600 node tests/web/engines.mjs \
     --page build-web/twocircles.html --snapshot build/app/snapshot/twocircles-snapshot --out build-web/engines
 # What a reader waits for (key to paint, a flick's lag, the first frame) at
 # three sizes with the main thread slowed down, against baseline pages:
