@@ -4,6 +4,40 @@
 # it ships, once under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+case "${1:-}" in
+    "") ;;
+    -h | --help)
+        cat <<'EOF'
+usage: bash scripts/test.sh
+
+Builds twocircles and runs every test, on Debian 12:
+  - the program, its tests and its package checks, as it ships (build/)
+    and again under AddressSanitizer and UndefinedBehaviorSanitizer
+    (build-sanitize/), the windowed tests each on an Xvfb of its own;
+  - the web page, built with emscripten (build-web/), its unit tests under
+    node, and the page in Chromium, Firefox ESR and WebKitGTK;
+  - that every file says its licence (reuse lint).
+
+First it installs what is missing (scripts/setup-debian.sh test), with
+apt-get as root or through sudo: the build tools, SDL2, FreeType,
+fontconfig, libpng, the IPAGothic font, GoogleTest, Google Benchmark,
+clang, Xvfb and X tools, emscripten, Chromium, Firefox ESR, WebKitGTK,
+Debian's Node.js and npm, lintian, reuse and others: the first time about
+a thousand packages, 0.8 GB to download and 4 GB on disk. It also fetches
+Debian's FreeType source (into build-webtools/) and the browser drivers
+playwright-core and puppeteer-core from npm (into tests/web/node_modules/).
+After that it needs no network.
+
+It takes about 8 minutes on 15 cores (about 2 more for set-up the first
+time), longer on fewer. It ends with status 0 when every test passed.
+EOF
+        exit 0
+        ;;
+    *)
+        echo "usage: bash scripts/test.sh   (--help says what it does)" >&2
+        exit 2
+        ;;
+esac
 bash scripts/setup-debian.sh test
 bash scripts/check-licences.sh
 jobs=$(nproc)
