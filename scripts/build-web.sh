@@ -5,11 +5,11 @@
 # from disk.
 #   scripts/build-web.sh          the page, and the unit tests for node
 #   scripts/build-web.sh --keep   and keep the page in docs/ (scripts/keep-page.sh)
-# Needs Debian's emscripten and fonttools, the native build tools and
-# Debian's FreeType source in build-webtools/ (scripts/setup-debian.sh test
-# installs them and fetches it); it needs no network. In build-webtools/
-# it builds the native helpers; then it builds the page with emcmake in
-# build-web/.
+# Needs Debian's emscripten, esbuild and fonttools, the native build tools
+# and Debian's FreeType source in build-webtools/ (scripts/setup-debian.sh
+# test installs them and fetches it); it needs no network. In
+# build-webtools/ it builds the native helpers; then it builds the page
+# with emcmake in build-web/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
@@ -26,7 +26,7 @@ esac
 # Emscripten's own scripts run on node and need Debian's node modules,
 # also when the node on PATH is not Debian's.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
-for tool in emcmake:emscripten pyftsubset:fonttools cmake:cmake; do
+for tool in emcmake:emscripten esbuild:esbuild pyftsubset:fonttools cmake:cmake; do
     if ! command -v "${tool%%:*}" >/dev/null; then
         echo "${tool%%:*} not found: install Debian's ${tool#*:} (bash scripts/setup-debian.sh test)" >&2
         exit 1
