@@ -9,9 +9,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-# The .deb's build (scripts/install.sh, the packaging tests) reads the
-# programs' library dependencies with dpkg-shlibdeps, from dpkg-dev.
-build=(cmake make g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev dpkg-dev)
+# The .deb's build (scripts/install.sh, the packaging tests): CPack finds
+# the programs with file and reads their library dependencies with
+# dpkg-shlibdeps, from dpkg-dev.
+build=(cmake make g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev dpkg-dev file)
 font=(fonts-ipafont-gothic)
 tests=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
     xvfb xdotool imagemagick x11-apps x11-xserver-utils numlockx openbox
