@@ -45,10 +45,12 @@ done
 [[ $(sort -u "$work"/display-* | wc -l) == "$runs" ]] ||
     fail "the runs shared displays: $(cat "$work"/display-* | tr '\n' ' ')"
 
-# The command's status, and the server gone with the command.
+# The command's status, and the server gone with the command (another
+# test's server may have taken its number since: it has another size).
 status=0
-bash "$own_display" 320x200 sh -c 'echo "$DISPLAY" >"$1"; exit 7' sh "$work/last" || status=$?
+bash "$own_display" 320x199 sh -c 'echo "$DISPLAY" >"$1"; exit 7' sh "$work/last" || status=$?
 [[ $status == 7 ]] || fail "status $status, not the command's 7"
 display=$(cat "$work/last")
-! DISPLAY=$display xdpyinfo >/dev/null 2>&1 || fail "the server of $display still runs after its command"
+! DISPLAY=$display xdpyinfo 2>/dev/null | grep -q "dimensions: *320x199 pixels" ||
+    fail "the server of $display still runs after its command"
 echo "own display: ok"
