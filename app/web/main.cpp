@@ -51,6 +51,11 @@ EM_ASYNC_JS(void, page_wait_for_event, (int milliseconds), {
 EM_JS(void, page_show_ended, (), {
     Module["twocircles"].showEnded();
 });
+// width x height RGBA words at rgba[0..] (width 0: none), the answer to
+// twocircles_picture_at.
+EM_JS(void, page_take_picture, (const std::uint32_t* rgba, int width, int height), {
+    Module["twocircles"].takePicture(HEAPU8.buffer, rgba, width, height);
+});
 // clang-format on
 
 class BrowserPage : public WebPage {
@@ -92,7 +97,20 @@ Narration narrate(const Demonstration& demonstration) {
     return {text, demonstration.mode() == DemoMode::prompt};
 }
 
+WebHost* runningHost = nullptr;
+
 }  // namespace
+
+// The page asks for the picture drawn afresh at `scale` (0: the scale
+// shown), for saving and printing, and has it at once (page_take_picture).
+extern "C" EMSCRIPTEN_KEEPALIVE void twocircles_picture_at(double scale) {
+    WebHost::Picture picture;
+    if (runningHost) {
+        FreeTypeGlyphs glyphs(web_font::kData, web_font::kSize, 1, kProgramCharacters);
+        picture = runningHost->pictureAt(scale, glyphs);
+    }
+    page_take_picture(picture.rgba.data(), picture.width, picture.height);
+}
 
 int main() {
     BrowserPage page;
@@ -103,7 +121,9 @@ int main() {
     PointerGestures gestures(demonstration);
     host.setPointerInput(&gestures);
     host.setNarrator([&demonstration] { return narrate(demonstration); });
+    runningHost = &host;
     demonstration.run();
     host.present();
+    runningHost = nullptr;
     return 0;
 }

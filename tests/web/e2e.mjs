@@ -22,7 +22,7 @@ import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
 import { findOnPath, startServer } from "./machine.mjs";
-import { differingPixels, expectedScale, snapshotPicture } from "./pictures.mjs";
+import { differingPixels, expectedArrangement, expectedScale, snapshotPicture } from "./pictures.mjs";
 
 const options = { page: "build-web/twocircles.html", snapshot: "", out: "", measureOnly: false };
 for (let i = 2; i < process.argv.length; ++i) {
@@ -251,7 +251,11 @@ async function pictureChecks(browser, fileUrl, httpUrl) {
         const { context, page, cdp } = await openPage(browser, httpUrl, { width: 1920, height: 1290 });
         const keys = [R, digit(5), D, D, digit(8), digit(3)];
         await typeKeys(page, cdp, keys);
-        await compareScreen(page, keys, 3, "http-scale3");
+        // Scale 3 fills the window; the picture gives up a little for the bar.
+        const first = await settleScale(page);
+        check(first === expectedScale(1920, 1290, 1) && first < 3 && first >= 3 * 0.92,
+              `http-scale3: the page draws at scale ${expectedScale(1920, 1290, 1)}`, String(first));
+        await compareScreen(page, keys, first, "http-scale3");
         for (const [width, height, name] of [[2560, 1720, "http-resized-to-scale4"],
                                              [1000, 500, "http-resized-to-1000x500"],
                                              [701, 1199, "http-resized-to-701x1199"],
@@ -263,14 +267,16 @@ async function pictureChecks(browser, fileUrl, httpUrl) {
             if (expected > 1) {
                 await compareScreen(page, keys, scale, name);
             } else {
-                // Too small for scale 1: drawn at 1, shrunk to fit, centred.
+                // Too small for scale 1: drawn at 1, shrunk to fit, against
+                // the edge away from the bar.
                 await compareCanvas(page, keys, 1, name);
                 const box = await page.locator("#screen").boundingBox();
-                const fits = expectedScale(width, height, 1);
-                const shown = [Math.round(640 * fits), Math.round(430 * fits)];
-                check(box.width === shown[0] && box.height === shown[1] &&
-                      box.x === Math.floor((width - shown[0]) / 2) && box.y === Math.floor((height - shown[1]) / 2),
-                      `${name}: the whole screen is shown, shrunk to ${shown[0]} x ${shown[1]}, centred`,
+                const a = expectedArrangement(width, height, 1);
+                const shown = [a.picture.width, a.picture.height];
+                const place = [a.side === "beside" ? 0 : Math.floor((width - shown[0]) / 2),
+                               a.side === "below" ? 0 : Math.floor((height - shown[1]) / 2)];
+                check(box.width === shown[0] && box.height === shown[1] && box.x === place[0] && box.y === place[1],
+                      `${name}: the whole screen is shown, shrunk to ${shown[0]} x ${shown[1]} at ${place}`,
                       JSON.stringify(box));
             }
         }
@@ -389,7 +395,7 @@ async function settlePointer(page, count) {
 }
 
 async function touchChecks(browser, fileUrl) {
-    const context = await browser.newContext({ viewport: { width: 1000, height: 700 }, hasTouch: true });
+    const context = await browser.newContext({ viewport: { width: 1000, height: 760 }, hasTouch: true });
     const page = await context.newPage();
     const errors = [];
     page.on("pageerror", (e) => errors.push(String(e)));
@@ -721,14 +727,14 @@ async function olderEngineChecks(browser, url) {
 // Ctrl+S on the page saves the picture as 保存 does; a window of nearly the
 // picture's shape has no band for the bar, and shows none.
 async function keyboardSaveAndNoBarChecks(browser, url) {
-    const context = await browser.newContext({ viewport: { width: 1440, height: 960 }, acceptDownloads: true });
+    const context = await browser.newContext({ viewport: { width: 800, height: 538 }, acceptDownloads: true });
     const page = await context.newPage();
     await page.goto(url);
     await settle(page, 0);
     const cdp = await context.newCDPSession(page);
     const s = await status(page);
     check(s.bar === null && (await barButtons(page)).保存 === undefined,
-          "no bar where the window leaves no band of 48 CSS px (1440 x 960)", JSON.stringify(s));
+          "no bar where a band would take more than 8 % of the picture (800 x 538)", JSON.stringify(s));
     await typeKeys(page, cdp, [digit(5)]);
     const [download] = await Promise.all([page.waitForEvent("download", { timeout: 10000 }),
                                           page.keyboard.press("Control+s")]);

@@ -68,10 +68,17 @@ function createHost() {
                 showTold();
             }, 0);
         }),
+        // app/web/main.cpp's twocircles_picture_at, which answers through
+        // takePicture.
+        drawAt: (scale) => {
+            if (window.Module && Module._twocircles_picture_at) {
+                Module._twocircles_picture_at(scale);
+            }
+        },
     });
     input = createInput(screen, { save: () => savePrint.save() });
-    layout = createLayout(screen, byId("bar"), { resized: input.wakeUp });
-    bar = createBar(byId("bar"), { pushKey: input.pushKey, save: () => savePrint.save() });
+    bar = createBar(byId("bar"), { pushKey: input.pushKey, save: () => savePrint.save(), note });
+    layout = createLayout(screen, byId("bar"), bar, { resized: input.wakeUp });
     savePrint = createSavePrint(screen, byId("print"), { note });
     // Without Pointer Events (Safari before 13) the picture takes no touch:
     // said once, and the keys and the buttons still work.
@@ -80,12 +87,13 @@ function createHost() {
     }
     layout.layout();
 
-    let ended = false;
+    let ended = false, failed = false;
     return {
         preferredScale: layout.preferredScale,
         present: screen.present,
         takeKey: input.takeKey,
         takePointer: input.takePointer,
+        takePicture: screen.takePicture,
         pixelsPerUnit: screen.pixelsPerUnit,
         showHand: screen.showHand,
         // The screen's texts (a line each), the figure's description, and
@@ -104,14 +112,22 @@ function createHost() {
             ended = true;
             input.stop();
             layout.ended();
+            reading.clear();
             showNotice("終了しました", "もう一度始めるには、下のボタンを押してください。", true);
         },
-        failed(what) {
-            ended = true;
+        // The first reason is the one told (emscripten's abort, which
+        // follows, would put its own words over the page's); `again` says
+        // whether starting afresh may help.
+        failed(what, again = true) {
             starting = false;
+            if (failed) {
+                return;
+            }
+            ended = failed = true;
             input.stop();
             layout.ended();
-            showNotice("動きませんでした", String(what), true);
+            reading.clear();
+            showNotice("動きませんでした", String(what), again);
         },
         // For tests and the curious: what the page is doing.
         status() {
@@ -164,5 +180,12 @@ function onAbort(what) {
 
 window.Module = { twocircles: host, onAbort, instantiateWasm };
 if (typeof WebAssembly !== "object") {
-    onAbort("このブラウザーは WebAssembly に対応していません。");
+    // Starting afresh would fail the same way.
+    const why = "このブラウザーは WebAssembly に対応していません。新しいブラウザーで開いてください。";
+    if (host) {
+        host.failed(why, false);
+    } else {
+        starting = false;
+        showNotice("動きませんでした", why, false);
+    }
 }
