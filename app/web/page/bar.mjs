@@ -10,17 +10,18 @@
 import { ems } from "./geometry.mjs";
 
 const kQuestion = "終了しますか。";
-// A press on the slot just pressed, within this time, after that press made
-// the slots swap, is the second tap of a double tap (100-300 ms after the
-// first), not meant for what the slot shows now: it is dropped.
+// A press on the slot just pressed, within this time, after a press that
+// swaps what the slots show (or before the swap has come), is the second tap
+// of a double tap (100-300 ms after the first), not meant for what the slot
+// shows now or for the question's answer: it is dropped.
 const kDoubleTapMs = 500;
 
 export function barSlots({ fullscreen }) {
     const slots = [
         { loop: { label: "補助線", key: "5" }, asking: { text: kQuestion } },
         { loop: { label: "助言", key: "3" }, asking: { label: "Ｙ", key: "1" } },
-        { loop: { label: "最初へ", key: "9" }, asking: { label: "はじめに", key: "9", focus: true } },
-        { loop: { label: "終了", key: "1", focus: true }, asking: null },
+        { loop: { label: "最初へ", key: "9" }, asking: { label: "はじめに", key: "9", focus: true, swaps: true } },
+        { loop: { label: "終了", key: "1", focus: true, swaps: true }, asking: null },
         { both: { label: "保存", action: "save" } },
     ];
     if (fullscreen) {
@@ -43,13 +44,12 @@ export function widestOf(slots) {
 }
 
 // `pushKey` queues a key for the program, `save` saves the picture, `note`
-// says something at the bottom, `swapped` runs after what the slots show
-// changed.
+// says something at the bottom.
 export function createBar(bar, { pushKey, save, note }) {
     const fullscreen = setUpFullscreen(note);
     const slots = barSlots({ fullscreen: Boolean(fullscreen) });
     let asking = false, swapped = false;
-    let lastSlot = -1, lastPressAt = -Infinity;  // the last press
+    let lastSlot = -1, lastPressAt = -Infinity, lastSwaps = false;  // the last press
     // The elements of each slot: its button or text for each mode.
     const elements = slots.map((slot, index) => {
         const made = {};
@@ -66,8 +66,9 @@ export function createBar(bar, { pushKey, save, note }) {
                 element.type = "button";
                 element.addEventListener("click", () => {
                     const now = performance.now();
-                    const again = swapped && lastSlot === index && now - lastPressAt < kDoubleTapMs;
+                    const again = (swapped || lastSwaps) && lastSlot === index && now - lastPressAt < kDoubleTapMs;
                     lastSlot = index;
+                    lastSwaps = Boolean(shown.swaps);
                     lastPressAt = now;
                     swapped = false;
                     if (again) {
