@@ -200,8 +200,9 @@ WebHost::Picture WebHost::pictureAt(double scale, GlyphSource& glyphs) {
     if (!drawOnto(paper, glyphs)) {
         return {};
     }
-    Picture picture{std::vector<std::uint32_t>(static_cast<std::size_t>(paper.width()) * paper.height()),
-                    paper.width(), paper.height()};
+    Picture picture{
+        std::vector<std::uint32_t>(static_cast<std::size_t>(paper.width()) * paper.height()),
+        paper.width(), paper.height()};
     composeRgba(paper, rgbaColours(), picture.rgba.data());
     return picture;
 }
