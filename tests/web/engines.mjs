@@ -326,7 +326,7 @@ async function runSweepSize(t, engine, size, url, name) {
         } else {
             await session.evaluate(() => new Promise((r) => setTimeout(() => r(true), 300)));
         }
-        const seen = await session.evaluate(() => {
+        const look = () => session.evaluate(() => {
             const canvas = document.getElementById("screen").getBoundingClientRect();
             const s = window.twocircles.status();
             const bar = document.getElementById("bar");
@@ -345,6 +345,7 @@ async function runSweepSize(t, engine, size, url, name) {
                                canvas.top + s.height / window.devicePixelRatio],
                      shown };
         });
+        const seen = await look();
         // The band the whole picture would leave, which once had to be 48 CSS px.
         const device = [Math.floor(size.width * size.ratio + 1e-6), Math.floor(size.height * size.ratio + 1e-6)];
         const whole = Math.min(device[0] / 640, device[1] / 430);
@@ -355,14 +356,33 @@ async function runSweepSize(t, engine, size, url, name) {
                 ` (the band the whole picture would leave: ${band.toFixed(1)} CSS px)`, JSON.stringify(seen));
         const inside = (b, [l, tp, r, bt]) => b[0] >= l - 0.01 && b[1] >= tp - 0.01 && b[2] <= r + 0.01 && b[3] <= bt + 0.01;
         const apart = (b, [l, tp, r, bt]) => b[2] <= l + 0.01 || b[0] >= r - 0.01 || b[3] <= tp + 0.01 || b[1] >= bt - 0.01;
-        const wrong = seen.shown.filter((e) => !e.fits || e.lines !== 1 && (e.button || e.lines > 2) ||
-                                               !inside(e.box, [0, 0, seen.view[0], seen.view[1]]) ||
-                                               !apart(e.box, seen.picture) ||
-                                               e.button && (e.box[2] - e.box[0] < 44 || e.box[3] - e.box[1] < 44));
-        t.check(wrong.length === 0, `${name}: every label on one line inside its button (44 x 44 or more), ` +
-                "inside the window and off the picture", JSON.stringify(wrong.length ? wrong : seen.shown.map((e) => e.label)));
+        const labelsFit = (now, when) => {
+            const wrong = now.shown.filter((e) => !e.fits || e.lines !== 1 && (e.button || e.lines > 2) ||
+                                                  !inside(e.box, [0, 0, now.view[0], now.view[1]]) ||
+                                                  !apart(e.box, now.picture) ||
+                                                  e.button && (e.box[2] - e.box[0] < 44 || e.box[3] - e.box[1] < 44));
+            t.check(wrong.length === 0, `${name}${when}: every label on one line inside its button (44 x 44 or more), ` +
+                    "inside the window and off the picture", JSON.stringify(wrong.length ? wrong : now.shown.map((e) => e.label)));
+        };
+        labelsFit(seen, "");
         const scale = a.fit.scale;
         await compareScreen(t, session, "", scale, `${name}-start`);
+        if (a.side) {
+            // The quit prompt's answers and question, in the same slots.
+            await session.key("1");
+            await settleKeys(session, 1);
+            await waitFor(session, () => !document.querySelector("#bar .question").hidden, null, "the prompt's bar");
+            const asking = await look();
+            labelsFit(asking, " at the prompt");
+            const box = (now, label) => JSON.stringify((now.shown.find((e) => e.label === label) || {}).box);
+            t.check(asking.shown.map((e) => e.label).join(" ").startsWith("終了しますか。 Ｙ はじめに") &&
+                    box(asking, "保存") === box(seen, "保存") && box(asking, "Ｙ") === box(seen, "助言"),
+                    `${name}: at the prompt the bar shows the question and its answers, each slot where it was`,
+                    asking.shown.map((e) => e.label).join(" "));
+            await session.key("9");
+            await settleKeys(session, 2);
+            await waitFor(session, () => document.querySelector("#bar .question").hidden, null, "the menu's bar");
+        }
         if (size.focus && a.side) {
             // The focus ring on each button in turn, from the keyboard: the
             // picture stays the program's.
