@@ -367,22 +367,6 @@ async function runSweepSize(t, engine, size, url, name) {
         labelsFit(seen, "");
         const scale = a.fit.scale;
         await compareScreen(t, session, "", scale, `${name}-start`);
-        if (a.side) {
-            // The quit prompt's answers and question, in the same slots.
-            await session.key("1");
-            await settleKeys(session, 1);
-            await waitFor(session, () => !document.querySelector("#bar .question").hidden, null, "the prompt's bar");
-            const asking = await look();
-            labelsFit(asking, " at the prompt");
-            const box = (now, label) => JSON.stringify((now.shown.find((e) => e.label === label) || {}).box);
-            t.check(asking.shown.map((e) => e.label).join(" ").startsWith("終了しますか。 Ｙ はじめに") &&
-                    box(asking, "保存") === box(seen, "保存") && box(asking, "Ｙ") === box(seen, "助言"),
-                    `${name}: at the prompt the bar shows the question and its answers, each slot where it was`,
-                    asking.shown.map((e) => e.label).join(" "));
-            await session.key("9");
-            await settleKeys(session, 2);
-            await waitFor(session, () => document.querySelector("#bar .question").hidden, null, "the menu's bar");
-        }
         if (size.focus && a.side) {
             // The focus ring on each button in turn, from the keyboard: the
             // picture stays the program's.
@@ -393,6 +377,39 @@ async function runSweepSize(t, engine, size, url, name) {
                 await compareScreen(t, session, "", scale, `${name}-focus-${i}`);
                 t.check(focused === seen.shown.filter((e) => e.button)[i].label,
                         `${name}: Tab ${i + 1} is on ${seen.shown.filter((e) => e.button)[i].label}`, focused);
+            }
+        }
+        if (a.side) {
+            // The quit prompt's answers and question, in the same slots; at
+            // the sizes with focus, from the keyboard, the focus following
+            // the buttons as they swap.
+            const focused = () => session.evaluate(() => document.activeElement.textContent);
+            if (size.focus) {
+                await session.evaluate(() => Array.from(document.querySelectorAll("#bar button"))
+                    .find((b) => b.textContent === "終了").focus() || true);
+                await session.key("Enter");
+            } else {
+                await session.key("1");
+            }
+            await settleKeys(session, 1);
+            await waitFor(session, () => !document.querySelector("#bar .question").hidden, null, "the prompt's bar");
+            if (size.focus) {
+                const on = await focused();
+                t.check(on === "はじめに", `${name}: after 終了 from the keyboard the focus is on はじめに`, on);
+            }
+            const asking = await look();
+            labelsFit(asking, " at the prompt");
+            const box = (now, label) => JSON.stringify((now.shown.find((e) => e.label === label) || {}).box);
+            t.check(asking.shown.map((e) => e.label).join(" ").startsWith("終了しますか。 Ｙ はじめに") &&
+                    box(asking, "保存") === box(seen, "保存") && box(asking, "Ｙ") === box(seen, "助言"),
+                    `${name}: at the prompt the bar shows the question and its answers, each slot where it was`,
+                    asking.shown.map((e) => e.label).join(" "));
+            await session.key(size.focus ? "Enter" : "9");
+            await settleKeys(session, 2);
+            await waitFor(session, () => document.querySelector("#bar .question").hidden, null, "the menu's bar");
+            if (size.focus) {
+                const on = await focused();
+                t.check(on === "終了", `${name}: after はじめに from the keyboard the focus is back on 終了`, on);
             }
         }
     } catch (e) {

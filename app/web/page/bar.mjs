@@ -87,7 +87,6 @@ export function createBar(bar, { pushKey, save, note }) {
                 }
             }
             element.hidden = mode === "asking";
-            element.dataset.slot = index;
             bar.appendChild(element);
             made[mode] = element;
         }
