@@ -43,6 +43,15 @@ private:
     CanvasScreen& screen_;
 };
 
+// A screen that only draws, for a picture drawn apart from the one shown.
+class DrawingOnly : public CanvasScreen {
+public:
+    using CanvasScreen::CanvasScreen;
+    std::string inkey() override { return {}; }
+    void end() override {}
+    bool pumpEvents() override { return true; }
+};
+
 }  // namespace
 
 void RedrawingScreen::clearScreen() {
@@ -106,6 +115,17 @@ void RedrawingScreen::symbol(float x, float y, std::string_view text, int colour
         CanvasScreen::symbol(x, y, text, colour);
     }
     log_.keep(ScreenOp::symbol(x, y, text, colour));
+}
+
+bool RedrawingScreen::drawOnto(Canvas& canvas, GlyphSource& glyphs) const {
+    if (!canRedraw()) {
+        return false;
+    }
+    DrawingOnly screen(canvas, glyphs);
+    screen.setWindow(0, 0, Canvas::kLogicalWidth, Canvas::kLogicalHeight);
+    screen.clearScreen();
+    log_.replay(screen);
+    return true;
 }
 
 void RedrawingScreen::redrawAt(double scale) {

@@ -34,6 +34,11 @@ public:
     void symbol(float x, float y, std::string_view text, int colour) override;
 
     const RedrawLog& redrawLog() const { return log_; }
+    // Draws the kept picture afresh on `canvas` with `glyphs` (of the
+    // canvas's scale), this screen left as it is: the pixels a run at that
+    // scale would have. False, and `canvas` untouched, when the log cannot
+    // draw the whole picture.
+    bool drawOnto(Canvas& canvas, GlyphSource& glyphs) const;
 
     // Keys to replay before any other, one byte each (none: nothing to do).
     void replay(std::string_view keys);

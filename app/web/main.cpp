@@ -73,6 +73,11 @@ EM_JS(void, page_take_figure, (int which, char* buffer, int size), {
 EM_JS(void, page_refuse_figure, (const char* why), {
     Module["twocircles"].refuseFigure(UTF8ToString(why));
 });
+// width x height RGBA words at rgba[0..] (width 0: none), the answer to
+// twocircles_picture_at.
+EM_JS(void, page_take_picture, (const std::uint32_t* rgba, int width, int height), {
+    Module["twocircles"].takePicture(HEAPU8.buffer, rgba, width, height);
+});
 // clang-format on
 
 class BrowserPage : public WebPage {
@@ -160,7 +165,20 @@ std::optional<std::string> pageFigure(int which) {
     });
 }
 
+WebHost* runningHost = nullptr;
+
 }  // namespace
+
+// The page asks for the picture drawn afresh at `scale` (0: the scale
+// shown), for saving and printing, and has it at once (page_take_picture).
+extern "C" EMSCRIPTEN_KEEPALIVE void twocircles_picture_at(double scale) {
+    WebHost::Picture picture;
+    if (runningHost) {
+        FreeTypeGlyphs glyphs(web_font::kData, web_font::kSize, 1, kProgramCharacters);
+        picture = runningHost->pictureAt(scale, glyphs);
+    }
+    page_take_picture(picture.rgba.data(), picture.width, picture.height);
+}
 
 int main() {
     BrowserPage page;
@@ -173,7 +191,9 @@ int main() {
     host.setNarrator([&demonstration] { return narrate(demonstration); });
     FigureOpener opener(demonstration, [&host](std::string keys) { host.replay(keys); });
     setUpFigures(host, demonstration, opener);
+    runningHost = &host;
     demonstration.run();
     host.present();
+    runningHost = nullptr;
     return 0;
 }

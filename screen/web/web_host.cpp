@@ -194,6 +194,19 @@ void WebHost::followPreferredScale() {
     }
 }
 
+WebHost::Picture WebHost::pictureAt(double scale, GlyphSource& glyphs) {
+    Canvas paper(scale > 0 ? scale : canvas().scale());
+    glyphs.setScale(paper.scale());
+    if (!drawOnto(paper, glyphs)) {
+        return {};
+    }
+    Picture picture{
+        std::vector<std::uint32_t>(static_cast<std::size_t>(paper.width()) * paper.height()),
+        paper.width(), paper.height()};
+    composeRgba(paper, rgbaColours(), picture.rgba.data());
+    return picture;
+}
+
 void WebHost::present() {
     if (!takeChanged()) {
         return;

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pointer_input.h"
 #include "redrawing_screen.h"
@@ -133,6 +134,15 @@ public:
     void present();
     // Redraws at the scale the page prefers, when that differs.
     void followPreferredScale();
+    // The picture drawn afresh at `scale` (as Canvas clamps it; 0: the
+    // scale shown) with `glyphs` (set to that scale), RGBA words in rows
+    // from the top, for saving and printing at a scale of their own; empty
+    // when it cannot be drawn again.
+    struct Picture {
+        std::vector<std::uint32_t> rgba;
+        int width = 0, height = 0;
+    };
+    Picture pictureAt(double scale, GlyphSource& glyphs);
 
 private:
     void takePointerActions();

@@ -17,13 +17,14 @@
 import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdtempSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { cpus, loadavg, tmpdir } from "node:os";
-import { basename, join, resolve } from "node:path";
-import { pathToFileURL } from "node:url";
+import { basename, dirname, join, resolve } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
 import { firstPaint, median } from "./first_paint.mjs";
 import { findOnPath, requireTools, startServer } from "./machine.mjs";
-import { differingPixels, expectedScale, snapshotPicture } from "./pictures.mjs";
+import { kPaperScale } from "../../app/web/page/save_print.mjs";
+import { differingPixels, expectedArrangement, expectedScale, snapshotPicture } from "./pictures.mjs";
 
 const options = { page: "build-web/twocircles.html", snapshot: "", out: "", measureOnly: false };
 for (let i = 2; i < process.argv.length; ++i) {
@@ -254,7 +255,11 @@ async function pictureChecks(browser, fileUrl, httpUrl) {
         const { context, page, cdp } = await openPage(browser, httpUrl, { width: 1920, height: 1290 });
         const keys = [R, digit(5), D, D, digit(8), digit(3)];
         await typeKeys(page, cdp, keys);
-        await compareScreen(page, keys, 3, "http-scale3");
+        // Scale 3 fills the window; the picture gives up a little for the bar.
+        const first = await settleScale(page);
+        check(first === expectedScale(1920, 1290, 1) && first < 3 && first >= 3 * 0.92,
+              `http-scale3: the page draws at scale ${expectedScale(1920, 1290, 1)}`, String(first));
+        await compareScreen(page, keys, first, "http-scale3");
         for (const [width, height, name] of [[2560, 1720, "http-resized-to-scale4"],
                                              [1000, 500, "http-resized-to-1000x500"],
                                              [701, 1199, "http-resized-to-701x1199"],
@@ -266,14 +271,16 @@ async function pictureChecks(browser, fileUrl, httpUrl) {
             if (expected > 1) {
                 await compareScreen(page, keys, scale, name);
             } else {
-                // Too small for scale 1: drawn at 1, shrunk to fit, centred.
+                // Too small for scale 1: drawn at 1, shrunk to fit, against
+                // the edge away from the bar.
                 await compareCanvas(page, keys, 1, name);
                 const box = await page.locator("#screen").boundingBox();
-                const fits = expectedScale(width, height, 1);
-                const shown = [Math.round(640 * fits), Math.round(430 * fits)];
-                check(box.width === shown[0] && box.height === shown[1] &&
-                      box.x === Math.floor((width - shown[0]) / 2) && box.y === Math.floor((height - shown[1]) / 2),
-                      `${name}: the whole screen is shown, shrunk to ${shown[0]} x ${shown[1]}, centred`,
+                const a = expectedArrangement(width, height, 1);
+                const shown = [a.picture.width, a.picture.height];
+                const place = [a.side === "beside" ? 0 : Math.floor((width - shown[0]) / 2),
+                               a.side === "below" ? 0 : Math.floor((height - shown[1]) / 2)];
+                check(box.width === shown[0] && box.height === shown[1] && box.x === place[0] && box.y === place[1],
+                      `${name}: the whole screen is shown, shrunk to ${shown[0]} x ${shown[1]} at ${place}`,
                       JSON.stringify(box));
             }
         }
@@ -392,7 +399,7 @@ async function settlePointer(page, count) {
 }
 
 async function touchChecks(browser, fileUrl) {
-    const context = await browser.newContext({ viewport: { width: 1000, height: 700 }, hasTouch: true });
+    const context = await browser.newContext({ viewport: { width: 1000, height: 760 }, hasTouch: true });
     const page = await context.newPage();
     const errors = [];
     page.on("pageerror", (e) => errors.push(String(e)));
@@ -710,6 +717,30 @@ async function olderEngineChecks(browser, url) {
           JSON.stringify(n));
     await o.context.close();
 
+    o = await start("no WebAssembly", () => { delete window.WebAssembly; });
+    await o.page.waitForFunction(() => !document.getElementById("notice").hidden, null, { timeout: 10000 });
+    await o.page.waitForTimeout(300);
+    n = await notice(o.page);
+    check(n.title === "動きませんでした" && /WebAssembly に対応していません/.test(n.detail) && !n.restart,
+          "older engines: without WebAssembly the notice says so in the page's words, with no restart to fail again",
+          JSON.stringify(n));
+    await o.context.close();
+
+    o = await start("full screen refused", () => {
+        Element.prototype.requestFullscreen = function () {
+            setTimeout(() => document.dispatchEvent(new Event("fullscreenerror")), 0);
+            return Promise.reject(new TypeError("refused"));
+        };
+    });
+    await settle(o.page, 0);
+    await o.page.waitForFunction(() => !document.getElementById("bar").hidden, null, { timeout: 10000 });
+    await o.page.evaluate(() => Array.from(document.querySelectorAll("#bar button")).find((b) => b.textContent === "全画面").click());
+    await o.page.waitForTimeout(300);
+    n = await notice(o.page);
+    check(n.note === "全画面にできませんでした。" && o.errors.length === 0,
+          "a refused full screen is said", JSON.stringify({ n, errors: o.errors }));
+    await o.context.close();
+
     o = await start("a set-up that throws", () => {
         HTMLCanvasElement.prototype.getContext = () => { throw new Error("no 2d context here"); };
     });
@@ -723,15 +754,196 @@ async function olderEngineChecks(browser, url) {
 
 // Ctrl+S on the page saves the picture as 保存 does; a window of nearly the
 // picture's shape has no band for the bar, and shows none.
+// --- the bar and the reader, as a pupil meets them ----------------------------
+// What the bar shows: each visible button or text, its box (CSS px), the
+// lines its label takes, and whether the label fits inside it.
+async function barShown(page) {
+    return page.evaluate(() => {
+        const bar = document.getElementById("bar");
+        if (bar.hidden) return [];
+        return Array.from(bar.children).filter((e) => !e.hidden).map((e) => {
+            const r = e.getBoundingClientRect();
+            const range = document.createRange();
+            range.selectNodeContents(e);
+            const lines = new Set(Array.from(range.getClientRects()).map((q) => Math.round(q.top))).size;
+            return { label: e.textContent, tag: e.tagName, box: [r.left, r.top, r.width, r.height], lines,
+                     fits: e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight };
+        });
+    });
+}
+
+// A double tap on 終了, the second tap 120 or 300 ms after the first, where
+// one once pressed 保存 or 全画面: the prompt asks, and nothing else happens.
+async function doubleTapChecks(browser, url) {
+    for (const [width, height, ratio, mobile] of [[844, 390, 3, true], [1920, 1200, 1, false],
+                                                  [768, 1024, 2, true], [360, 640, 2, true]]) {
+        for (const gap of [120, 300]) {
+            const name = `double tap on 終了 at ${width} x ${height} @${ratio}, ${gap} ms apart`;
+            const { context, page, cdp } = await openPage(browser, url, { width, height }, ratio, mobile,
+                                                          { hasTouch: true, acceptDownloads: true });
+            await page.waitForFunction(() => !document.getElementById("bar").hidden, null, { timeout: 10000 });
+            const downloads = [];
+            page.on("download", (d) => downloads.push(d.suggestedFilename()));
+            const quit = (await barShown(page)).find((b) => b.label === "終了");
+            const point = { x: quit.box[0] + quit.box[2] / 2, y: quit.box[1] + quit.box[3] / 2 };
+            for (let i = 0; i < 2; ++i) {
+                if (i) await page.waitForTimeout(gap);
+                await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
+                await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+            }
+            await page.waitForTimeout(700);
+            await settle(page, 1);
+            const s = await status(page);
+            const shown = (await barShown(page)).map((b) => b.label);
+            const fullscreen = await page.evaluate(() => Boolean(document.fullscreenElement));
+            check(s.taken === 1 && !s.ended && downloads.length === 0 && !fullscreen &&
+                  shown.includes("Ｙ") && shown.includes("はじめに") && shown.includes("終了しますか。") &&
+                  !shown.includes("終了"),
+                  `${name}: the prompt asks, its question in the bar, and nothing else happened`,
+                  JSON.stringify({ taken: s.taken, downloads, fullscreen, shown }));
+            await context.close();
+        }
+    }
+}
+
+// From the keyboard: the focus follows the buttons as they swap, and the
+// live region is told only the lines that came; after the end it is empty.
+async function focusAndReaderChecks(browser, url) {
+    const { context, page, cdp } = await openPage(browser, url, { width: 1366, height: 768 });
+    await page.waitForFunction(() => !document.getElementById("bar").hidden, null, { timeout: 10000 });
+    await page.evaluate(() => {
+        window.spoken = [];
+        new MutationObserver((records) => {
+            for (const r of records) for (const n of r.addedNodes) window.spoken.push(n.textContent);
+        }).observe(document.getElementById("reading"), { childList: true, subtree: true, characterData: true });
+    });
+    const heard = async () => page.evaluate(() => window.spoken.splice(0));
+    const focused = () => page.evaluate(() => {
+        const e = document.activeElement;
+        return `${e.tagName} ${e.textContent}`.trim();
+    });
+    const question = "線分ＰＱと線分Ｐ’Ｑ’について言えそうなことは何でしょう。";
+    const prompt = "終了しますか。（Ｙ＝１，はじめに＝９）";
+    await typeKeys(page, cdp, [digit(3)]);
+    let said = await heard();
+    check(said.length === 1 && said[0] === question, "after 3 the live region is told the question alone",
+          JSON.stringify(said));
+    // Tab to 終了 and press it with Enter, then はじめに.
+    await page.focus("#screen");
+    for (let i = 0; i < 4; ++i) await page.keyboard.press("Tab");
+    check(await focused() === "BUTTON 終了", "Tab reaches 終了", await focused());
+    await page.keyboard.press("Enter");
+    await settle(page, 2);
+    await page.waitForFunction(() => !document.querySelector("#bar .question").hidden, null, { timeout: 5000 });
+    said = await heard();
+    check(await focused() === "BUTTON はじめに", "after 終了 from the keyboard the focus is on はじめに",
+          await focused());
+    check(said.length === 1 && said[0] === prompt, "after 1 the live region is told the prompt alone",
+          JSON.stringify(said));
+    await page.keyboard.press("Enter");
+    await settle(page, 3);
+    await page.waitForFunction(() => document.querySelector("#bar .question").hidden, null, { timeout: 5000 });
+    check(await focused() === "BUTTON 終了", "after はじめに from the keyboard the focus is back on 終了",
+          await focused());
+    said = await heard();
+    check(!said.includes(question) && !said.includes(prompt) && said.length <= 3,
+          "after はじめに the live region is told the start's lines, no more", JSON.stringify(said));
+    // A held Enter on 終了 presses it once.
+    const taken = (await status(page)).taken;
+    await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", key: "Enter", code: "Enter", windowsVirtualKeyCode: 13, text: "\r" });
+    for (let i = 0; i < 5; ++i) {
+        await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", key: "Enter", code: "Enter", windowsVirtualKeyCode: 13,
+                                                   text: "\r", autoRepeat: true });
+    }
+    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key: "Enter", code: "Enter", windowsVirtualKeyCode: 13 });
+    await page.waitForTimeout(300);
+    await settle(page, taken + 1);
+    check((await status(page)).taken === taken + 1 && !(await status(page)).ended,
+          "a held Enter on 終了 presses it once", JSON.stringify(await status(page)));
+    await typeKeys(page, cdp, [digit(1)]);
+    check((await status(page)).ended && await page.evaluate(() => document.getElementById("reading").textContent === ""),
+          "after the end the live region holds nothing", await page.evaluate(() => document.getElementById("reading").textContent));
+    await context.close();
+}
+
+// axe-core on the page at a laptop's and a phone's size: at the start, at
+// the quit prompt (3 1) and after the end: no WCAG 2.2 A or AA violation,
+// and the page's landmark and heading.
+async function axeChecks(browser, url) {
+    const axePath = join(dirname(fileURLToPath(import.meta.url)), "node_modules", "axe-core", "axe.min.js");
+    const wcag = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa"];
+    for (const v of [{ name: "laptop", width: 1366, height: 768, ratio: 1, mobile: false },
+                     { name: "phone", width: 390, height: 844, ratio: 3, mobile: true }]) {
+        const { context, page, cdp } = await openPage(browser, url, { width: v.width, height: v.height }, v.ratio, v.mobile);
+        await page.waitForFunction(() => !document.getElementById("bar").hidden, null, { timeout: 10000 });
+        await page.addScriptTag({ path: axePath });
+        for (const [when, keys] of [["at the start", []], ["after 3 1", [digit(3), digit(1)]], ["after the end", [digit(1)]]]) {
+            await typeKeys(page, cdp, keys);
+            const result = await page.evaluate(async (tags) => {
+                const r = await window.axe.run(document, { runOnly: { type: "tag", values: [...tags, "best-practice"] } });
+                return r.violations.map((x) => ({ id: x.id, tags: x.tags, nodes: x.nodes.length }));
+            }, wcag);
+            const failing = result.filter((x) => x.tags.some((t) => wcag.includes(t)));
+            const mended = result.filter((x) => ["landmark-one-main", "page-has-heading-one", "region"].includes(x.id));
+            check(failing.length === 0 && mended.length === 0,
+                  `axe-core ${v.name} ${when}: no WCAG 2.2 A/AA violation, a main landmark, a heading, all inside landmarks`,
+                  JSON.stringify(result));
+        }
+        await context.close();
+    }
+}
+
+// Printed from a phone: drawn afresh at the paper's resolution, at least
+// 200 dots an inch over the printed width (the picture as shown is about
+// 66), on one page.
+async function phonePrintChecks(browser, url) {
+    const { context, page, cdp } = await openPage(browser, url, { width: 360, height: 640 }, 2, true);
+    await typeKeys(page, cdp, [digit(3)]);
+    for (const landscape of [true, false]) {
+        const name = landscape ? "landscape" : "portrait";
+        const pdf = join(out, `phone-print-${name}.pdf`);
+        await page.pdf({ path: pdf, format: "A4", landscape });
+        const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync("pdfinfo", [pdf]).toString())[1]);
+        const images = execFileSync("pdfimages", ["-list", pdf]).toString().trim().split("\n").slice(2)
+            .map((line) => line.trim().split(/\s+/)).map((f) => ({ width: Number(f[3]), height: Number(f[4]), ppi: Number(f[12]) }));
+        const picture = images.sort((a, b) => b.width - a.width)[0] || { ppi: 0 };
+        check(pages === 1 && picture.ppi >= 290,
+              `print from a 360 x 640 @2 phone, A4 ${name}: the picture at ${picture.ppi} dpi (at least 290), one page`,
+              JSON.stringify({ pages, images }));
+        // And it is the program's picture at that scale, in the paper's colours.
+        if (landscape) {
+            const print = await page.evaluate(() => {
+                const c = document.getElementById("print");
+                return { width: c.width, height: c.height, data: c.toDataURL() };
+            });
+            const file = join(out, "phone-print-canvas.png");
+            writeFileSync(file, Buffer.from(print.data.split(",")[1], "base64"));
+            const scale = kPaperScale;
+            const snapshot = snapshotPng([{ text: "3" }], scale, "phone-print");
+            const paper = join(out, "phone-print-snapshot-paper.png");
+            // The paper's colours: black and white swapped, the bright ones as their dark twins.
+            execFileSync("convert", [snapshot, "-fill", "#fffffe", "-opaque", "#000000", "-fill", "#000000", "-opaque", "#ffffff",
+                                     "-fill", "#ffffff", "-opaque", "#fffffe", "-fill", "#0000aa", "-opaque", "#5555ff",
+                                     "-fill", "#00aa00", "-opaque", "#55ff55", "-fill", "#00aaaa", "-opaque", "#55ffff",
+                                     "-fill", "#aa0000", "-opaque", "#ff5555", "-fill", "#aa00aa", "-opaque", "#ff55ff",
+                                     "-fill", "#aa5500", "-opaque", "#ffff55", "-fill", "#555555", "-opaque", "#aaaaaa", paper]);
+            const wrong = differingPixels(file, paper, join(out, "phone-print-diff.png"));
+            check(wrong === 0 && print.width === Math.round(640 * scale), `the print is twocircles-snapshot's picture at scale ${scale.toFixed(3)} in the paper's colours`,
+                  `${print.width} x ${print.height}, ${wrong} pixels differ`);
+        }
+    }
+    await context.close();
+}
+
 async function keyboardSaveAndNoBarChecks(browser, url) {
-    const context = await browser.newContext({ viewport: { width: 1440, height: 960 }, acceptDownloads: true });
+    const context = await browser.newContext({ viewport: { width: 800, height: 538 }, acceptDownloads: true });
     const page = await context.newPage();
     await page.goto(url);
     await settle(page, 0);
     const cdp = await context.newCDPSession(page);
     const s = await status(page);
     check(s.bar === null && (await barButtons(page)).保存 === undefined,
-          "no bar where the window leaves no band of 48 CSS px (1440 x 960)", JSON.stringify(s));
+          "no bar where a band would take more than 8 % of the picture (800 x 538)", JSON.stringify(s));
     await typeKeys(page, cdp, [digit(5)]);
     const [download] = await Promise.all([page.waitForEvent("download", { timeout: 10000 }),
                                           page.keyboard.press("Control+s")]);
@@ -739,8 +951,47 @@ async function keyboardSaveAndNoBarChecks(browser, url) {
     await download.saveAs(saved);
     const wrong = differingPixels(saved, snapshotPng([{ text: "5" }], Math.max(1, s.scale), "ctrl-s"),
                                   join(out, "ctrl-s-diff.png"));
-    check(wrong === 0 && /^twocircles-\d{8}-\d{6}\.png$/.test(download.suggestedFilename()),
+    check(wrong === 0 && /^twocircles-\d{8}-\d{6}(-\d+)?\.png$/.test(download.suggestedFilename()),
           "Ctrl+S saves twocircles-snapshot's picture", `${download.suggestedFilename()}, ${wrong} pixels differ`);
+
+    // Ctrl+S held for a while saves once; two saves in a second have names
+    // of their own; Ctrl+Shift+S is the browser's.
+    const names = [];
+    page.on("download", (d) => names.push(d.suggestedFilename()));
+    await page.evaluate(() => {
+        window.prevented = [];
+        addEventListener("keydown", (e) => { if (e.key === "s" || e.key === "S") window.prevented.push(e.defaultPrevented); });
+    });
+    const s_ = (modifiers, autoRepeat) => ({ type: "rawKeyDown", key: modifiers & 8 ? "S" : "s", code: "KeyS",
+                                              windowsVirtualKeyCode: 83, modifiers, autoRepeat });
+    await cdp.send("Input.dispatchKeyEvent", s_(2, false));
+    for (let i = 0; i < 20; ++i) await cdp.send("Input.dispatchKeyEvent", s_(2, true));
+    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key: "s", code: "KeyS", windowsVirtualKeyCode: 83, modifiers: 2 });
+    await page.waitForTimeout(1500);
+    check(names.length === 1, "Ctrl+S held (20 repeats) saves once", JSON.stringify(names));
+    names.length = 0;
+    for (let i = 0; i < 2; ++i) {
+        await cdp.send("Input.dispatchKeyEvent", s_(2, false));
+        await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key: "s", code: "KeyS", windowsVirtualKeyCode: 83, modifiers: 2 });
+    }
+    await page.waitForTimeout(1500);
+    check(names.length === 2 && names[0] !== names[1] && names.every((n) => /^twocircles-\d{8}-\d{6}(-2)?\.png$/.test(n)),
+          "two saves in a second have names of their own", JSON.stringify(names));
+    names.length = 0;
+    await page.evaluate(() => { window.prevented.length = 0; });
+    await cdp.send("Input.dispatchKeyEvent", s_(2 | 8, false));
+    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key: "S", code: "KeyS", windowsVirtualKeyCode: 83, modifiers: 10 });
+    await page.waitForTimeout(800);
+    const prevented = await page.evaluate(() => window.prevented);
+    check(names.length === 0 && prevented.length === 1 && prevented[0] === false,
+          "Ctrl+Shift+S is left to the browser", JSON.stringify({ names, prevented }));
+    // An edge swipe neither scrolls the page nor takes it back.
+    const overscroll = await page.evaluate(() => [document.documentElement, document.body].map((e) => {
+        const c = getComputedStyle(e);
+        return [c.overscrollBehaviorX, c.overscrollBehaviorY];
+    }));
+    check(overscroll.flat().every((v) => v === "none"), "html and body have overscroll-behavior: none",
+          JSON.stringify(overscroll));
     await context.close();
 }
 
@@ -909,6 +1160,10 @@ try {
         await printChecks(browser, fileUrl);
         await olderEngineChecks(browser, fileUrl);
         await keyboardSaveAndNoBarChecks(browser, fileUrl);
+        await doubleTapChecks(browser, fileUrl);
+        await focusAndReaderChecks(browser, fileUrl);
+        await axeChecks(browser, fileUrl);
+        await phonePrintChecks(browser, fileUrl);
     }
     await measure(browser, fileUrl, httpUrl, baselineUrl);
 } catch (e) {

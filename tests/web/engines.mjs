@@ -27,7 +27,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { execFileSync } from "node:child_process";
 import { findOnPath } from "./machine.mjs";
-import { differingPixels, expectedScale, snapshotPicture } from "./pictures.mjs";
+import { differingPixels, expectedArrangement, expectedScale, snapshotPicture } from "./pictures.mjs";
 
 const options = { page: "build-web/twocircles.html", snapshot: "", out: "",
                   engines: ["chromium", "firefox", "webkit"] };
@@ -313,6 +313,124 @@ async function runSize(t, engine, size, url, name) {
     }
 }
 
+// --- the bar at many sizes -------------------------------------------------------
+// Screens a pupil holds (phones, an iPad both ways and with Safari's
+// toolbar, Chromebooks, 16:10 boards, short landscape windows) and browser
+// zoom 110-200 % on a 1280 x 800 screen (the viewport shrinks by the zoom,
+// the density grows by it). WebKitGTK's density is GDK_SCALE, whole numbers
+// only. `focus`: also the picture with the focus ring on each button.
+const kSweep = [
+    [360, 640, 2], [412, 915, 2.625], [844, 390, 3, true], [820, 1180, 2], [1180, 820, 2, true],
+    [1280, 800, 1, true], [1920, 1200, 1], [2560, 1440, 1], [1024, 600, 1], [768, 1024, 2],
+    [1180, 758, 1], [1180, 746, 1], [1213, 768, 1], [844, 300, 3], [740, 280, 3],
+    ...[1.1, 1.25, 1.5, 1.75, 2].map((zoom) => [Math.round(1280 / zoom), Math.round(800 / zoom), zoom]),
+].map(([width, height, ratio, focus]) => ({ width, height, ratio, focus: Boolean(focus), mobile: false }));
+
+async function runSweepSize(t, engine, size, url, name) {
+    const session = await engine.open(size);
+    try {
+        await session.goto(url);
+        await settleKeys(session, 0);
+        const a = expectedArrangement(size.width, size.height, size.ratio,
+                                      { fullscreen: await session.evaluate(() => Boolean(document.fullscreenEnabled)) });
+        if (a.side) {
+            await waitFor(session, () => !document.getElementById("bar").hidden, null, "the bar shown");
+        } else {
+            await session.evaluate(() => new Promise((r) => setTimeout(() => r(true), 300)));
+        }
+        const look = () => session.evaluate(() => {
+            const canvas = document.getElementById("screen").getBoundingClientRect();
+            const s = window.twocircles.status();
+            const bar = document.getElementById("bar");
+            const shown = bar.hidden ? [] : Array.from(bar.children).filter((e) => !e.hidden).map((e) => {
+                const r = e.getBoundingClientRect();
+                const range = document.createRange();
+                range.selectNodeContents(e);
+                const lines = new Set(Array.from(range.getClientRects()).map((q) => Math.round(q.top))).size;
+                return { label: e.textContent, button: e.tagName === "BUTTON", lines,
+                         box: [r.left, r.top, r.right, r.bottom],
+                         fits: e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight };
+            });
+            return { bar: s.bar, width: s.width, height: s.height, ratio: window.devicePixelRatio,
+                     view: [document.documentElement.clientWidth, document.documentElement.clientHeight],
+                     picture: [canvas.left, canvas.top, canvas.left + s.width / window.devicePixelRatio,
+                               canvas.top + s.height / window.devicePixelRatio],
+                     shown };
+        });
+        const seen = await look();
+        // The band the whole picture would leave, which once had to be 48 CSS px.
+        const device = [Math.floor(size.width * size.ratio + 1e-6), Math.floor(size.height * size.ratio + 1e-6)];
+        const whole = Math.min(device[0] / 640, device[1] / 430);
+        const band = Math.max(device[0] - Math.round(640 * whole), device[1] - Math.round(430 * whole)) / size.ratio;
+        t.check(seen.bar === a.side && seen.width === a.picture.width && seen.height === a.picture.height &&
+                (band < 48 || seen.bar !== null) && seen.shown.length === (a.side ? a.grid.slots.length : 0),
+                `${name}: the picture at ${a.picture.width} x ${a.picture.height}, the bar ${a.side || "none"}` +
+                ` (the band the whole picture would leave: ${band.toFixed(1)} CSS px)`, JSON.stringify(seen));
+        const inside = (b, [l, tp, r, bt]) => b[0] >= l - 0.01 && b[1] >= tp - 0.01 && b[2] <= r + 0.01 && b[3] <= bt + 0.01;
+        const apart = (b, [l, tp, r, bt]) => b[2] <= l + 0.01 || b[0] >= r - 0.01 || b[3] <= tp + 0.01 || b[1] >= bt - 0.01;
+        const labelsFit = (now, when) => {
+            const wrong = now.shown.filter((e) => !e.fits || e.lines !== 1 && (e.button || e.lines > 2) ||
+                                                  !inside(e.box, [0, 0, now.view[0], now.view[1]]) ||
+                                                  !apart(e.box, now.picture) ||
+                                                  e.button && (e.box[2] - e.box[0] < 44 || e.box[3] - e.box[1] < 44));
+            t.check(wrong.length === 0, `${name}${when}: every label on one line inside its button (44 x 44 or more), ` +
+                    "inside the window and off the picture", JSON.stringify(wrong.length ? wrong : now.shown.map((e) => e.label)));
+        };
+        labelsFit(seen, "");
+        const scale = a.fit.scale;
+        await compareScreen(t, session, "", scale, `${name}-start`);
+        if (size.focus && a.side) {
+            // The focus ring on each button in turn, from the keyboard: the
+            // picture stays the program's.
+            const buttons = seen.shown.filter((e) => e.button).length;
+            for (let i = 0; i < buttons; ++i) {
+                await session.key("Tab");
+                const focused = await session.evaluate(() => document.activeElement.textContent);
+                await compareScreen(t, session, "", scale, `${name}-focus-${i}`);
+                t.check(focused === seen.shown.filter((e) => e.button)[i].label,
+                        `${name}: Tab ${i + 1} is on ${seen.shown.filter((e) => e.button)[i].label}`, focused);
+            }
+        }
+        if (a.side) {
+            // The quit prompt's answers and question, in the same slots; at
+            // the sizes with focus, from the keyboard, the focus following
+            // the buttons as they swap.
+            const focused = () => session.evaluate(() => document.activeElement.textContent);
+            if (size.focus) {
+                await session.evaluate(() => Array.from(document.querySelectorAll("#bar button"))
+                    .find((b) => b.textContent === "終了").focus() || true);
+                await session.key("Enter");
+            } else {
+                await session.key("1");
+            }
+            await settleKeys(session, 1);
+            await waitFor(session, () => !document.querySelector("#bar .question").hidden, null, "the prompt's bar");
+            if (size.focus) {
+                const on = await focused();
+                t.check(on === "はじめに", `${name}: after 終了 from the keyboard the focus is on はじめに`, on);
+            }
+            const asking = await look();
+            labelsFit(asking, " at the prompt");
+            const box = (now, label) => JSON.stringify((now.shown.find((e) => e.label === label) || {}).box);
+            t.check(asking.shown.map((e) => e.label).join(" ").startsWith("終了しますか。 Ｙ はじめに") &&
+                    box(asking, "保存") === box(seen, "保存") && box(asking, "Ｙ") === box(seen, "助言"),
+                    `${name}: at the prompt the bar shows the question and its answers, each slot where it was`,
+                    asking.shown.map((e) => e.label).join(" "));
+            await session.key(size.focus ? "Enter" : "9");
+            await settleKeys(session, 2);
+            await waitFor(session, () => document.querySelector("#bar .question").hidden, null, "the menu's bar");
+            if (size.focus) {
+                const on = await focused();
+                t.check(on === "終了", `${name}: after はじめに from the keyboard the focus is back on 終了`, on);
+            }
+        }
+    } catch (e) {
+        t.check(false, `${name}: the run went to its end`, String((e && e.stack) || e));
+    } finally {
+        await session.close().catch(() => {});
+    }
+}
+
 // --- the engines --------------------------------------------------------------
 function findMiniBrowser() {
     for (const dir of existsSync("/usr/lib") ? readdirSync("/usr/lib") : []) {
@@ -365,6 +483,10 @@ for (const id of options.engines) {
             await runSize(main, browser, size, url, `${id}-${size.name}-${size.width}x${size.height}-dpr${size.ratio}`);
         }
         console.log(`(${id}: ${browser.version})`);
+        for (const size of kSweep) {
+            if (id === "webkit" && !Number.isInteger(size.ratio)) continue;  // GDK_SCALE is whole
+            await runSweepSize(main, browser, size, url, `${id}-sweep-${size.width}x${size.height}-dpr${size.ratio}`);
+        }
         // The runner itself: each broken copy fails the desktop run, for
         // the error it raises.
         for (const { what, url: brokenUrl } of broken) {

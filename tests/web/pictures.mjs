@@ -5,6 +5,9 @@
 
 import { execFileSync } from "node:child_process";
 
+import { barSlots, widestOf } from "../../app/web/page/bar.mjs";
+import { arrange } from "../../app/web/page/geometry.mjs";
+
 // twocircles-snapshot's picture after `keys` (the characters of its --keys)
 // at `scale`, written to `file`.
 export function snapshotPicture(snapshot, keys, scale, file, font) {
@@ -26,8 +29,19 @@ export function differingPixels(a, b, diff) {
     }
 }
 
+// How the page should arrange a viewport of width x height CSS pixels at
+// devicePixelRatio `ratio` (app/web/page/geometry.mjs, whose node tests pin
+// it at the sizes the docs give): the scale, the picture's size and the
+// bar's place, for the page's bar (with 全画面, which the engines here have)
+// out of full screen.
+export function expectedArrangement(width, height, ratio, { fullscreen = true, whole = false } = {}) {
+    const slots = barSlots({ fullscreen });
+    return arrange({ width, height }, ratio, { count: slots.length, widest: widestOf(slots), whole });
+}
+
 // The scale the page should draw at in a viewport: the most device pixels
-// per unit that fit the 640 x 430 screen, aspect kept.
+// per unit that fit the 640 x 430 screen, aspect kept, less what it gives
+// up for a bar.
 export function expectedScale(width, height, ratio) {
-    return Math.min(Math.floor(width * ratio + 1e-6) / 640, Math.floor(height * ratio + 1e-6) / 430);
+    return expectedArrangement(width, height, ratio).fit.scale;
 }

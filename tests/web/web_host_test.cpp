@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -401,6 +402,25 @@ TEST(WebHost, RedrawsAtANewScaleAsARunAtThatScaleWould) {
     }
 }
 
+TEST(WebHost, DrawsThePictureAtAScaleOfItsOwnLeavingTheScreenAlone) {
+    WebRun web(1.5);
+    web.run(kMany);
+    const std::vector<std::uint8_t> shown = web.page.picture;
+    for (const double scale : {5.11, 2.0, 1.0, 0.0}) {
+        const auto glyphs = makeGlyphs(1);
+        const WebHost::Picture picture = web.host.pictureAt(scale, *glyphs);
+        const Canvas reference = scriptedPicture(kMany, scale > 0 ? scale : 1.5);  // 0: as shown
+        ASSERT_EQ(picture.width, reference.width()) << "scale " << scale;
+        ASSERT_EQ(picture.height, reference.height()) << "scale " << scale;
+        std::vector<std::uint8_t> bytes(picture.rgba.size() * 4);
+        std::memcpy(bytes.data(), picture.rgba.data(), bytes.size());
+        EXPECT_EQ(bytes, rgbaOf(reference)) << "scale " << scale;
+    }
+    EXPECT_EQ(web.canvas.scale(), 1.5);
+    EXPECT_TRUE(web.canvas.graphics() == scriptedPicture(kMany, 1.5).graphics());
+    EXPECT_EQ(web.page.picture, shown);
+}
+
 TEST(WebHost, RedrawsDownToASmallerScaleToo) {
     WebRun web(3);
     web.page.switchAfter = 7;
@@ -547,6 +567,9 @@ TEST(WebHost, StopsRescalingPastItsLimitUntilTheNextClear) {
     page.scale = 2;
     host.followPreferredScale();
     EXPECT_EQ(canvas.scale(), 1);
+    // Nor does it draw a picture at a scale of its own.
+    const auto paperGlyphs = makeGlyphs(1);
+    EXPECT_TRUE(host.pictureAt(3, *paperGlyphs).rgba.empty());
 
     // After a clear it follows again, with the window of before.
     host.clearScreen();

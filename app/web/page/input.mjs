@@ -37,7 +37,9 @@ export function createInput(screen, { save }) {
     window.addEventListener("keydown", (event) => {
         if (isSave(event)) {
             event.preventDefault();
-            save();
+            if (!event.repeat) {
+                save();  // once however long the keys are held
+            }
             return;
         }
         // Leave the browser's own shortcuts alone.

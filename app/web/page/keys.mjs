@@ -66,8 +66,9 @@ export function modified(event) {
            !(event.getModifierState && event.getModifierState("AltGraph"));
 }
 
-// Ctrl+S, or ⌘S: the picture, not the page, is what is saved.
+// Ctrl+S, or ⌘S: the picture, not the page, is what is saved. With Shift
+// it is the browser's (Firefox's screenshots).
 export function isSave(event) {
-    return modified(event) && !event.altKey &&
+    return modified(event) && !event.altKey && !event.shiftKey &&
            (event.code === "KeyS" || event.key === "s" || event.key === "S");
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The picture's place in the window and the command bar's band around it,
 // set again whenever the window, its visual viewport or its density changes.
-import { fit, freeBand, kMaxScale, picturePlace, pictureSize, sizeFor } from "./geometry.mjs";
+import { arrange, kMaxScale, picturePlace, sizeFor } from "./geometry.mjs";
 import { unwatch, watch } from "./media.mjs";
 
 // The part of the window the page has, in CSS pixels, unzoomed. Not
@@ -17,51 +17,40 @@ function viewSize() {
     return { width: root.clientWidth, height: root.clientHeight };
 }
 
-function fitWindow() {
-    return fit(viewSize(), window.devicePixelRatio || 1);
-}
-
 // `resized` runs after a change of the window (the program may want another
-// scale).
-export function createLayout(screen, bar, { resized }) {
+// scale); `bar` is the bar's element and `buttons` its slots (bar.mjs).
+export function createLayout(screen, bar, buttons, { resized }) {
     const canvas = screen.canvas;
-    let side = null;
+    let side = null;  // where the bar is
     // The bar comes only once the first picture is on the screen (painted):
     // laying out its Japanese text (with the fallback font) would otherwise
     // hold back the first frame by some 10 ms. Till then the picture already
     // takes its place beside the band. After the end (ended) it goes.
     let painted = false, ended = false;
 
-    // The command bar takes the band the picture leaves free when its
-    // buttons, at least 44 x 44, fit there. With no such band (a screen of
-    // nearly the picture's shape) there is no bar, and the words on the
-    // screen remain.
-    function placeBar(f, width, height) {
-        const band = freeBand(f, width, height);
-        let at = ended ? null : band.side;
-        bar.hidden = !at || !painted;
-        bar.className = at === "beside" ? "down" : "";
-        const style = bar.style;
-        if (at === "below") {
-            style.left = "0px";
-            style.top = height / f.ratio + "px";
-            style.width = f.width / f.ratio + "px";
-            style.height = band.below + "px";
-        } else if (at === "beside") {
-            style.left = width / f.ratio + "px";
-            style.top = "0px";
-            style.width = band.beside + "px";
-            style.height = f.height / f.ratio + "px";
-        }
-        // A band too small for the buttons (a tiny window) has none either.
-        if (at && painted && (bar.scrollWidth > bar.clientWidth + 1 || bar.scrollHeight > bar.clientHeight + 1)) {
-            bar.hidden = true;
-            at = null;
-        }
-        return at;
+    function arrangeWindow() {
+        const whole = Boolean(document.fullscreenElement || document.webkitFullscreenElement);
+        return arrange(viewSize(), window.devicePixelRatio || 1,
+                       { count: buttons.count, widest: buttons.widest, whole });
     }
 
-    // The picture drawn at the window's scale is shown pixel for pixel,
+    // The command bar in the band its arrangement found, its slots in their
+    // boxes; none where it found none (a screen of nearly the picture's
+    // shape, in full screen).
+    function placeBar(a) {
+        bar.hidden = !a.side || !painted || ended;
+        if (!a.side) {
+            return;
+        }
+        const style = bar.style;
+        style.left = a.band.left + "px";
+        style.top = a.band.top + "px";
+        style.width = a.band.width + "px";
+        style.height = a.band.height + "px";
+        buttons.place(a.grid.slots, a.grid.font);
+    }
+
+    // The picture drawn at the arrangement's scale is shown pixel for pixel,
     // centred, or against the edge away from the command bar; any other
     // (below scale 1, above kMaxScale, or for a moment after a resize) is
     // shrunk or stretched to the largest size that fits.
@@ -69,8 +58,9 @@ export function createLayout(screen, bar, { resized }) {
     // top are rounded to whole CSS pixels, which at most ratios fall between
     // device pixels, and the picture would be resampled.
     function layout() {
-        const f = fitWindow();
-        const { width, height } = pictureSize(f);
+        const a = arrangeWindow();
+        const f = a.fit;
+        const { width, height } = a.picture;
         const picture = screen.picture();
         const size = sizeFor(picture.width, picture.height, f.ratio);
         let css = size.css;
@@ -80,11 +70,12 @@ export function createLayout(screen, bar, { resized }) {
             const down = picture.height ? height / picture.height : 0;
             css = { width: canvas.width * across / f.ratio, height: canvas.height * down / f.ratio };
         }
-        side = placeBar(f, width, height);
+        placeBar(a);
+        side = ended ? null : a.side;
         const style = canvas.style;
         style.width = css.width + "px";
         style.height = css.height + "px";
-        const place = picturePlace(f, width, height, side);
+        const place = picturePlace(f, width, height, a.side);
         style.transform = "translate(" + place.left / f.ratio + "px, " + place.top / f.ratio + "px)";
     }
 
@@ -94,6 +85,9 @@ export function createLayout(screen, bar, { resized }) {
     }
     window.addEventListener("resize", relayout);
     window.addEventListener("orientationchange", relayout);
+    // Full screen gives the picture the whole screen.
+    document.addEventListener("fullscreenchange", relayout);
+    document.addEventListener("webkitfullscreenchange", relayout);
     if (window.visualViewport) {
         // A phone's browser bars and a pinch zoom resize only the visual viewport.
         window.visualViewport.addEventListener("resize", relayout);
@@ -114,7 +108,7 @@ export function createLayout(screen, bar, { resized }) {
 
     return {
         layout,
-        preferredScale: () => Math.min(fitWindow().scale, kMaxScale),
+        preferredScale: () => Math.min(arrangeWindow().fit.scale, kMaxScale),
         side: () => side,
         painted() {
             painted = true;
@@ -122,7 +116,7 @@ export function createLayout(screen, bar, { resized }) {
         },
         ended() {
             ended = true;
-            layout();  // no bar
+            layout();  // no bar; the picture stays as it is
         },
     };
 }

@@ -73,10 +73,19 @@ function createHost() {
                 showTold();
             }, 0);
         }),
+        // app/web/main.cpp's twocircles_picture_at, which answers through
+        // takePicture.
+        drawAt: (scale) => {
+            if (window.Module && Module._twocircles_picture_at) {
+                Module._twocircles_picture_at(scale);
+            }
+        },
     });
     input = createInput(screen, { save: () => savePrint.save() });
-    layout = createLayout(screen, byId("bar"), { resized: input.wakeUp });
-    bar = createBar(byId("bar"), { pushKey: input.pushKey, save: () => savePrint.save() });
+    // The bar first: the figure's link and the share view take their
+    // buttons (元に戻す, 開く, 共有) from it.
+    bar = createBar(byId("bar"), { pushKey: input.pushKey, save: () => savePrint.save(), note });
+    layout = createLayout(screen, byId("bar"), bar, { resized: input.wakeUp });
     const figureLink = createFigureLink({ wakeUp: input.wakeUp, note });
     const share = createShare({ link: figureLink.link, note });
     savePrint = createSavePrint(screen, byId("print"), { note, figureCode: figureLink.code });
@@ -87,12 +96,13 @@ function createHost() {
     }
     layout.layout();
 
-    let ended = false;
+    let ended = false, failed = false;
     return {
         preferredScale: layout.preferredScale,
         present: screen.present,
         takeKey: input.takeKey,
         takePointer: input.takePointer,
+        takePicture: screen.takePicture,
         pixelsPerUnit: screen.pixelsPerUnit,
         showHand: screen.showHand,
         // The screen's texts (a line each), the figure's description, and
@@ -122,14 +132,22 @@ function createHost() {
             input.stop();
             layout.ended();
             figureLink.ended();
+            reading.clear();
             showNotice("終了しました", "もう一度始めるには、下のボタンを押してください。", true);
         },
-        failed(what) {
-            ended = true;
+        // The first reason is the one told (emscripten's abort, which
+        // follows, would put its own words over the page's); `again` says
+        // whether starting afresh may help.
+        failed(what, again = true) {
             starting = false;
+            if (failed) {
+                return;
+            }
+            ended = failed = true;
             input.stop();
             layout.ended();
-            showNotice("動きませんでした", String(what), true);
+            reading.clear();
+            showNotice("動きませんでした", String(what), again);
         },
         // For tests and the curious: what the page is doing.
         status() {
@@ -183,5 +201,12 @@ function onAbort(what) {
 
 window.Module = { twocircles: host, onAbort, instantiateWasm };
 if (typeof WebAssembly !== "object") {
-    onAbort("このブラウザーは WebAssembly に対応していません。");
+    // Starting afresh would fail the same way.
+    const why = "このブラウザーは WebAssembly に対応していません。新しいブラウザーで開いてください。";
+    if (host) {
+        host.failed(why, false);
+    } else {
+        starting = false;
+        showNotice("動きませんでした", why, false);
+    }
 }

@@ -28,7 +28,9 @@ export function showNotice(title, detail, restart) {
 let noteTimer = 0;
 export function note(text) {
     const line = element("note");
-    line.textContent = text;
+    if (line.hidden || line.textContent !== text) {
+        line.textContent = text;  // said once, not again while shown
+    }
     line.hidden = false;
     clearTimeout(noteTimer);
     noteTimer = setTimeout(() => { line.hidden = true; }, 10000);

@@ -9,11 +9,20 @@ function twoDigits(n) {
     return (n < 10 ? "0" : "") + n;
 }
 
-// twocircles-YYYYMMDD-HHMMSS.png, in local time.
-export function fileName(d) {
-    return "twocircles-" + d.getFullYear() + twoDigits(d.getMonth() + 1) + twoDigits(d.getDate()) +
-           "-" + twoDigits(d.getHours()) + twoDigits(d.getMinutes()) + twoDigits(d.getSeconds()) + ".png";
+// twocircles-YYYYMMDD-HHMMSS.png, in local time; the second save in the
+// same second twocircles-YYYYMMDD-HHMMSS-2.png, and so on. `last` is the
+// name and count of the save before: { stem, count }.
+export function fileName(d, last) {
+    const stem = "twocircles-" + d.getFullYear() + twoDigits(d.getMonth() + 1) + twoDigits(d.getDate()) +
+                 "-" + twoDigits(d.getHours()) + twoDigits(d.getMinutes()) + twoDigits(d.getSeconds());
+    const count = last && last.stem === stem ? last.count + 1 : 1;
+    return { stem, count, name: stem + (count > 1 ? "-" + count : "") + ".png" };
 }
+
+// The scale the print is drawn at: 300 dots an inch across the widest
+// printed picture, A4 landscape's 277 mm inside the page's 10 mm margins
+// (Letter's is narrower; portrait's, 190 mm, gets 437 dpi).
+export const kPaperScale = 300 * (277 / 25.4) / 640;
 
 // On paper the background is white, not a page of black ink: colour 0
 // prints as white and 15 as black, and the bright colours, which stand out
@@ -42,13 +51,15 @@ export function toPaper(p) {
 // `screen` gives the picture, `figureCode` the figure's code that the
 // picture carries; `note` says a failure.
 export function createSavePrint(screen, printCanvas, { note, figureCode }) {
+    let last = null;
     // Saves the picture as a PNG at the scale shown, in the screen's colours,
     // with the figure's code in it (figure_png.mjs), as the desktop's are.
     function save() {
         if (!screen.picture().width) {
             return;
         }
-        const name = fileName(new Date());
+        last = fileName(new Date(), last);
+        const name = last.name;
         const give = (url) => {
             const link = document.createElement("a");
             link.href = url;
@@ -58,7 +69,7 @@ export function createSavePrint(screen, printCanvas, { note, figureCode }) {
             document.body.removeChild(link);
         };
         const code = figureCode();
-        const copy = screen.shownPicture();
+        const copy = screen.pictureAt(0);
         if (!copy.toBlob || !window.URL || !URL.createObjectURL) {
             const raw = atob(copy.toDataURL("image/png").split(",")[1]);
             const bytes = new Uint8Array(raw.length);
@@ -91,11 +102,15 @@ export function createSavePrint(screen, printCanvas, { note, figureCode }) {
         }, "image/png");
     }
 
+    // The print: the picture drawn at the paper's resolution, in the
+    // paper's colours.
+    let printed = -1;  // the frame the print was drawn for
     function drawPrint() {
-        if (!screen.picture().width) {
+        if (!screen.picture().width || printed === screen.frames()) {
             return;
         }
-        const copy = screen.shownPicture();
+        printed = screen.frames();
+        const copy = screen.pictureAt(kPaperScale);
         const image = copy.getContext("2d").getImageData(0, 0, copy.width, copy.height);
         toPaper(image.data);
         printCanvas.width = copy.width;

@@ -6,10 +6,29 @@ import { kWidth, kHeight, sizeFor } from "./geometry.mjs";
 
 // `resized` runs when a picture of another size arrives, `firstFrame` after
 // the first picture is put.
-export function createScreen(canvas, { resized, firstFrame }) {
+// `drawAt(scale)` has the program draw the picture at `scale`.
+export function createScreen(canvas, { resized, firstFrame, drawAt }) {
     const context = canvas.getContext("2d", { alpha: false });
     let picture = { width: 0, height: 0 };  // the last one shown, device pixels
     let frames = 0;
+    let answer = null;  // takes the program's picture while pictureAt asks
+
+    function canvasOf(pixels, width, height) {
+        const copy = document.createElement("canvas");
+        copy.width = width;
+        copy.height = height;
+        copy.getContext("2d").putImageData(new ImageData(pixels, width, height), 0, 0);
+        return copy;
+    }
+    // The picture as shown, at its own pixels (the canvas may be a little
+    // larger).
+    function shown() {
+        const copy = document.createElement("canvas");
+        copy.width = Math.max(1, picture.width);
+        copy.height = Math.max(1, picture.height);
+        copy.getContext("2d").drawImage(canvas, 0, 0);
+        return copy;
+    }
 
     return {
         canvas,
@@ -64,14 +83,31 @@ export function createScreen(canvas, { resized, firstFrame }) {
             canvas.style.cursor = hand ? "pointer" : "";
         },
 
-        // The picture as shown, at its own pixels (the canvas may be a
-        // little larger): a canvas of its own, for saving and printing.
-        shownPicture() {
-            const copy = document.createElement("canvas");
-            copy.width = Math.max(1, picture.width);
-            copy.height = Math.max(1, picture.height);
-            copy.getContext("2d").drawImage(canvas, 0, 0);
-            return copy;
+        // The picture drawn afresh by the program at `scale` (0: the scale
+        // shown), on a canvas of its own, for saving and printing; the
+        // picture as shown where the program cannot draw it again (or has
+        // ended). `drawAt` asks the program, which answers through
+        // takePicture before it returns.
+        pictureAt(scale) {
+            let drawn = null;
+            if (drawAt && frames) {
+                answer = (memory, rgba, width, height) => {
+                    drawn = canvasOf(new Uint8ClampedArray(memory, rgba, width * height * 4), width, height);
+                };
+                try {
+                    drawAt(scale);
+                } finally {
+                    answer = null;
+                }
+            }
+            return drawn || shown();
+        },
+        // The program's answer: width x height RGBA pixels at byte offset
+        // `rgba` of `memory` (width 0: it cannot draw the picture again).
+        takePicture(memory, rgba, width, height) {
+            if (answer && width > 0 && height > 0) {
+                answer(memory, rgba, width, height);
+            }
         },
     };
 }

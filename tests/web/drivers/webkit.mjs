@@ -10,7 +10,8 @@
 import { spawn } from "node:child_process";
 import { createServer } from "node:net";
 
-const kKeys = { ArrowLeft: "\uE012", ArrowUp: "\uE013", ArrowRight: "\uE014", ArrowDown: "\uE015" };
+const kKeys = { ArrowLeft: "\uE012", ArrowUp: "\uE013", ArrowRight: "\uE014", ArrowDown: "\uE015", Tab: "\uE004",
+                Enter: "\uE007" };
 
 async function freePort() {
     return new Promise((resolvePort, reject) => {

@@ -38,6 +38,7 @@ assert.equal(isSave({ ctrlKey: true, key: "s", code: "KeyS" }), true);
 assert.equal(isSave({ metaKey: true, key: "S", code: "" }), true);
 assert.equal(isSave({ ctrlKey: true, key: "ß", code: "KeyS" }), true);  // by the key's place
 assert.equal(isSave({ altKey: true, key: "s", code: "KeyS" }), false);
+assert.equal(isSave({ ctrlKey: true, shiftKey: true, key: "S", code: "KeyS" }), false);  // Firefox's screenshots
 assert.equal(isSave({ key: "s", code: "KeyS" }), false);
 assert.equal(isSave(Object.assign({ key: "s", code: "KeyS" }, altGraph)), false);
 console.log("keys: all cases pass");

@@ -1,10 +1,22 @@
 // SPDX-License-Identifier: MIT
 // The saved picture's name and the paper's colours (app/web/page/save_print.mjs).
 import assert from "node:assert/strict";
-import { fileName, printedColour, toPaper } from "../../../app/web/page/save_print.mjs";
+import { fileName, kPaperScale, printedColour, toPaper } from "../../../app/web/page/save_print.mjs";
 
-assert.equal(fileName(new Date(2027, 0, 3, 4, 5, 6)), "twocircles-20270103-040506.png");
-assert.equal(fileName(new Date(2026, 11, 31, 23, 59, 59)), "twocircles-20261231-235959.png");
+// Named by the local time; saves in the same second numbered on.
+const at = new Date(2027, 0, 3, 4, 5, 6);
+let name = fileName(at, null);
+assert.equal(name.name, "twocircles-20270103-040506.png");
+name = fileName(at, name);
+assert.equal(name.name, "twocircles-20270103-040506-2.png");
+name = fileName(at, name);
+assert.equal(name.name, "twocircles-20270103-040506-3.png");
+name = fileName(new Date(2027, 0, 3, 4, 5, 7), name);
+assert.equal(name.name, "twocircles-20270103-040507.png");
+assert.equal(fileName(new Date(2026, 11, 31, 23, 59, 59), null).name, "twocircles-20261231-235959.png");
+
+// 300 dpi across A4 landscape's printed width.
+assert.ok(Math.abs(kPaperScale * 640 / (277 / 25.4) - 300) < 1e-9);
 
 // The palette's sixteen colours on paper: black and white swapped, the
 // bright ones as their dark twins, the dark ones as they are.
