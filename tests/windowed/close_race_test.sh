@@ -24,8 +24,10 @@ if ((status != 0)) || grep -q "X Error" "$errors"; then
     exit 1
 fi
 
+# Xlib's handler ends the process with the window open: no leak check then.
 status=0
-"$close_race" --stray 2>"$errors" || status=$?
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "$close_race" --stray 2>"$errors" ||
+    status=$?
 if ((status != 1)) || ! grep -q "BadWindow" "$errors" || ! grep -q "X_SendEvent" "$errors"; then
     echo "FAIL: a stray X error ended close_race with status $status, not 1 with Xlib's report:" >&2
     cat "$errors" >&2
