@@ -183,6 +183,7 @@ SdlWindow::SdlWindow(const char* title) {
     if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && !waylandReachable()) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driversButWayland().c_str());
     }
+    forgiveWakeupsOfClosedWindow();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         const std::string error = SDL_GetError();
         SDL_Quit();
@@ -223,6 +224,7 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::close() {
     if (window_) {
+        closingWindow(window_);
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }

@@ -4,8 +4,11 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -44,6 +47,17 @@ int displayLost(Display*) {
     std::_Exit(1);
 }
 
+XErrorHandler gHandlerBefore = nullptr;
+std::atomic<XID> gClosedWindow{None};
+
+int forgiveLateWakeup(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent &&
+        error->resourceid == gClosedWindow.load() && error->resourceid != None) {
+        return 0;
+    }
+    return gHandlerBefore(display, error);
+}
+
 }  // namespace
 
 bool hasWindowManager(SDL_Window* window) {
@@ -73,5 +87,21 @@ void exitWhenDisplayLost(SDL_Window* window, void (*report)()) {
     if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
         gReportLostDisplay = report;
         XSetIOErrorHandler(displayLost);
+    }
+}
+
+void forgiveWakeupsOfClosedWindow() {
+    // Once for the process: SDL_Quit puts this handler back, and set again
+    // while SDL's own is in, it would hand errors on to SDL's, which hands
+    // them back to it.
+    static std::once_flag installed;
+    std::call_once(installed, [] { gHandlerBefore = XSetErrorHandler(forgiveLateWakeup); });
+}
+
+void closingWindow(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        gClosedWindow.store(info.info.x11.window);
     }
 }
