@@ -26,15 +26,18 @@ std::array<WireToEvent, LASTEvent> gConvert{};
 
 // Called by Xlib for each event it reads, before the event is queued:
 // false leaves it out of the queue.
+Time clientMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<Time>(now.tv_sec) * 1000 + static_cast<Time>(now.tv_nsec / 1000000);
+}
+
 Bool convertAndFilter(Display* display, XEvent* event, xEvent* wire) {
     const int type = wire->u.u.type & 0x7F;
     if (!gConvert[type](display, event, wire)) {
         return False;
     }
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const auto ms = static_cast<Time>(now.tv_sec) * 1000 + static_cast<Time>(now.tv_nsec / 1000000);
-    return gFilter->keep(*event, ms) ? True : False;
+    return gFilter->keep(*event, clientMs()) ? True : False;
 }
 
 // The key codes of Shift, Control, the locks and the other modifiers.

@@ -29,6 +29,12 @@ double now() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The window may go in the middle of the flood (it is asked to close, or
+// killed): the requests about it fail then, and the flood goes on.
+int ignoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 enum Kind { kKeys, kMotions, kButtons, kCrossings, kResizes, kFocus, kKinds };
 
 }  // namespace
@@ -52,6 +58,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "flood_window: no display with XTEST\n");
         return 1;
     }
+    XSetErrorHandler(ignoreError);
     XWindowAttributes attributes{};
     Window child = None;
     int left = 0, top = 0;
