@@ -46,7 +46,9 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/config
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 
 # name|rates per second: keys, motions, clicks, crossings, resizes, focus
-# changes (flood_window's order).
+# changes (flood_window's order). The storm has no resizes: beside a full
+# flood of keys and motion SDL's round trips for each outrun the window
+# from some 300 a second (docs/desktop-window.md, Input floods).
 floods=(
     "keys and motion|$key_rate $motion_rate"
     "clicks|0 0 100000"
@@ -142,9 +144,9 @@ for wm in none openbox; do
         judge "$wm: 1 1 after the flood of $name"
         # AddressSanitizer holds freed memory back (its quarantine): there
         # the figure tells about it, not the program.
-        # Under openbox the storm's memory is reported, not judged: it ranged
-        # from 1.0 to 11 times the start (docs/desktop-window.md, Input
-        # floods), what Xlib queued while SDL waited on the server.
+        # Under openbox the storm's memory is reported, not judged: 2.6 to
+        # 4.4 times the start here (docs/desktop-window.md, Input floods),
+        # what Xlib queued while SDL waited on the server.
         if ((!sanitized)) && [[ "$wm $name" != "openbox storm" ]]; then
             ((after_rss <= 3 * start_rss)) ||
                 fail "$wm: $name: memory grew from $start_rss to $after_rss kB"
