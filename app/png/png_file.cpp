@@ -291,14 +291,15 @@ bool PendingPng::linkUnderFreeName() {
     constexpr int kNames = 100000;
     for (int n = 1; n <= kNames; ++n) {
         path_ = names_(n);
-        int taken = link(temporary_.c_str(), path_.c_str());
-        if (taken != 0 && (errno == EPERM || errno == EOPNOTSUPP)) {
-            taken =
-                renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE);
-        }
-        if (taken == 0) {
+        const bool linked = link(temporary_.c_str(), path_.c_str()) == 0;
+        const bool moved =
+            !linked && (errno == EPERM || errno == EOPNOTSUPP) &&
+            renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0;
+        if (linked || moved) {
             // A signal from here on removes only the temporary name.
-            unlink(temporary_.c_str());
+            if (linked) {
+                unlink(temporary_.c_str());
+            }
             gArmed = 0;
             return true;
         }

@@ -69,13 +69,24 @@ rss_kb() {
     awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null
 }
 
+# Sets window to the visible window of process $1, waiting up to 20 s for
+# it. Searched again and again: after a storm a window going away in the
+# middle of xdotool's search makes it fail (BadWindow).
+window_of() {
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1) || true
+        [[ -n $window ]] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 # Starts the program and waits for its window; sets pid, window and the
 # memory it started with, once its first frame is up.
 start() {
     "$twocircles" >"$work/out" 2>"$work/err" &
     pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) ||
-        fail "twocircles opened no window"
+    window_of "$pid" || fail "twocircles opened no window"
     wait_until "the keyboard focus" has_focus
     sleep 1
     start_rss=$(rss_kb)
@@ -195,8 +206,7 @@ wait_for_end "$(now)" "SIGTERM after the save"
 # all reach the program (the repeats within what timing allows).
 "$key_echo" >"$work/keys" 2>"$work/key_echo.err" &
 pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) ||
-    fail "key_echo opened no window"
+window_of "$pid" || fail "key_echo opened no window"
 wait_until "key_echo to be ready" grep -qx ready "$work/keys"
 xset r rate 250 250
 xdotool keydown Right
