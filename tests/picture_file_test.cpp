@@ -4,14 +4,22 @@
 #include "picture_file.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
+
+#include "utf8.h"
 
 #include "png_file.h"
 
@@ -98,7 +106,7 @@ TEST_F(PictureFile, SavesAtTheCanvasesScaleAndNeverOverAnEarlierOne) {
     EXPECT_EQ(fs::path(first.path).filename().string(), pictureName(now));
     EXPECT_EQ(second.path,
               (home_ / pictureName(now)).string().replace(first.path.size() - 4, 4, "-2.png"));
-    EXPECT_EQ(first.message, "保存しました: " + first.path);
+    EXPECT_EQ(first.message, "保存しました: '" + first.path + "'");
     EXPECT_EQ(pngSize(first.path), std::make_pair(960, 645));
     EXPECT_EQ(pngSize(second.path), std::make_pair(960, 645));
 }
@@ -151,6 +159,155 @@ TEST_F(PictureFile, ThePictureCarriesTheFigureCode) {
         EXPECT_NE(bad.error.find(c.error), std::string::npos) << c.path << ": " << bad.error;
         EXPECT_EQ(bad.error.find('\n'), std::string::npos) << bad.error;
     }
+}
+
+// Runs `work` in a child process and returns what it wrote on `out`; fails
+// the test (and kills the child) when it has not ended within 5 s or holds
+// more than 200 MB.
+std::string inChild(const std::function<std::string()>& work) {
+    int channel[2];
+    EXPECT_EQ(pipe(channel), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const std::string text = work();
+        const bool written =
+            write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        _exit(written ? 0 : 1);
+    }
+    close(channel[1]);
+    int status = 0;
+    for (int tries = 0; waitpid(child, &status, WNOHANG) == 0; ++tries) {
+        std::ifstream memory("/proc/" + std::to_string(child) + "/status");
+        long kilobytes = 0;
+        for (std::string word; memory >> word;) {
+            if (word == "VmRSS:") {
+                memory >> kilobytes;
+            }
+        }
+        if (tries >= 500 || kilobytes > 200 * 1024) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            close(channel[0]);
+            ADD_FAILURE() << "the child still ran after " << tries * 10 << " ms, holding "
+                          << kilobytes << " kB";
+            return {};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(channel[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return text;
+}
+
+TEST_F(PictureFile, TheSettingsFileIsReadOnlyWhenSmallAndRegular) {
+    const fs::path config = home_ / "config";
+    const fs::path file = config / "user-dirs.dirs";
+    const std::string line = "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        fs::path folder;
+    } cases[] = {
+        {"a regular file", [&] { std::ofstream(file) << line; }, home_ / "Bilder"},
+        {"none", [] {}, home_},
+        // Each would stop the window (a FIFO blocks the open until a
+        // writer comes) or eat memory without end (/dev/zero).
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, home_},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, home_},
+        {"over 64 KiB", [&] { std::ofstream(file) << line << std::string(70000, '#'); }, home_},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(config);
+        fs::create_directory(config);
+        c.make();
+        const std::string folder = inChild([&] {
+            setenv("HOME", home_.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+            unsetenv("XDG_PICTURES_DIR");
+            return picturesFolder();
+        });
+        EXPECT_EQ(folder, c.folder.string()) << c.what;
+    }
+}
+
+TEST_F(PictureFile, WithoutHomeTheHomeFolderIsThePasswordDatabases) {
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    for (const char* home : {static_cast<const char*>(nullptr), ""}) {
+        const std::string folder = inChild([&] {
+            if (home) {
+                setenv("HOME", home, 1);
+            } else {
+                unsetenv("HOME");
+            }
+            setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
+            unsetenv("XDG_PICTURES_DIR");
+            return picturesFolder();
+        });
+        EXPECT_EQ(folder, user->pw_dir) << (home ? "HOME empty" : "HOME unset");
+    }
+}
+
+TEST_F(PictureFile, TheNoteOfAFolderNotInUtf8QuotesIt) {
+    const fs::path folder = home_ / "Bilder\xff";
+    fs::create_directory(folder);
+    const SavedPicture saved = savePicture(Canvas(1), "", folder.string(), 1798175400);
+    ASSERT_TRUE(saved.ok) << saved.message;
+    EXPECT_TRUE(isValidUtf8(saved.message)) << saved.message;
+    EXPECT_EQ(saved.message, "保存しました: " + quotedForMessage(saved.path));
+    EXPECT_NE(saved.message.find("Bilder\\xFF/twocircles-"), std::string::npos) << saved.message;
+}
+
+// Two windows on one home folder (a class sharing an account), saving at
+// the same moment, over and over: every picture keeps a name of its own
+// and is whole.
+TEST_F(PictureFile, TwoProcessesSavingAtOnceNeverReplaceEachOther) {
+    constexpr int kRounds = 40;
+    const Canvas canvas(1);
+    const std::time_t now = 1798175400;
+    const fs::path folder = home_ / "Bilder";
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    pid_t children[2];
+    for (pid_t& child : children) {
+        child = fork();
+        if (child == 0) {
+            close(start[1]);
+            char go;
+            const bool started = read(start[0], &go, 1) == 0;  // both at once, at the close
+            int saved = 0;
+            for (int round = 0; round < kRounds; ++round) {
+                saved += savePicture(canvas, "1R", folder.string(), now).ok;
+            }
+            _exit(started && saved == kRounds ? 0 : 1);
+        }
+    }
+    close(start[0]);
+    close(start[1]);
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const SavedPicture reference = savePicture(canvas, "1R", home_.string(), now);
+    ASSERT_TRUE(reference.ok) << reference.message;
+    const auto bytes = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string whole = bytes(reference.path);
+    int pictures = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        ++pictures;
+        EXPECT_EQ(bytes(entry.path()), whole) << entry.path();
+    }
+    EXPECT_EQ(pictures, 2 * kRounds);
 }
 
 }  // namespace

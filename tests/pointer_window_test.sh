@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The real program in a real X window, driven by the mouse alone: drags and
-# clicks made with xdotool give the picture the snapshot tool draws for the
-# keys they stand for, pixel for pixel; clicking 終了＝１ and then Ｙ＝１ ends
+# clicks made with xdotool (a fast double click too) give the picture the
+# snapshot tool draws for the keys they stand for, pixel for pixel; clicking 終了＝１ and then Ｙ＝１ ends
 # it with status 0.
 #   pointer_window_test.sh TWOCIRCLES SNAPSHOT
 set -u
@@ -60,9 +60,13 @@ expect_picture "$b" "the inside dragged past the limit"
 click 460 40
 click 370 40
 expect_picture "${b}53" "clicks on 補助線＝５ and 助言＝３"
+# A fast double click: both clicks taken, the lines shown and hidden again.
+to 460 40
+xdotool click --repeat 2 --delay 120 1
+expect_picture "${b}5355" "a double click on 補助線＝５"
 # 終了＝１ and はじめに＝９ at the prompt: the start screen.
 click 200 40
-expect_picture "${b}531" "click on 終了＝１"
+expect_picture "${b}53551" "click on 終了＝１"
 click 240 376
 expect_picture "" "click on はじめに＝９"
 

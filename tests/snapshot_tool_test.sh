@@ -103,6 +103,8 @@ bad_cases=(
     "--keys"
     "--keys あ"
     "--png"
+    "--png $work/first.png"
+    "--scale 2 --scale 3"
 )
 for case in "${bad_cases[@]}"; do
     read -r -a arguments <<<"$case"
@@ -111,7 +113,7 @@ for case in "${bad_cases[@]}"; do
     status=$?
     [[ $status == 2 ]] || fail "'$case' exits $status, not 2"
     [[ $(wc -l <"$work/err") == 1 ]] || fail "'$case' does not give one line on stderr: $(cat "$work/err")"
-    [[ ! -e $work/out.png ]] || fail "'$case' left a picture behind"
+    [[ ! -e $work/out.png && ! -e $work/first.png ]] || fail "'$case' left a picture behind"
 done
 for option in --keys --scale --png; do
     "$tool" --trace "$option" 2>"$work/err"

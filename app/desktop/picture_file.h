@@ -16,7 +16,9 @@
 std::string picturesFolder(std::string_view userDirs, const char* fromEnvironment,
                            const std::string& home);
 // The same from this process's environment and $XDG_CONFIG_HOME (or
-// ~/.config)/user-dirs.dirs.
+// ~/.config)/user-dirs.dirs, a regular file of at most 64 KiB (anything
+// else counts as no file). The home folder is $HOME, else the password
+// database's.
 std::string picturesFolder();
 
 // twocircles-YYYYMMDD-HHMMSS.png of `now` in local time.
@@ -31,7 +33,9 @@ struct SavedPicture {
 // Writes the canvas's shown picture, with the figure's code (PendingPng),
 // into `folder` under pictureName(now),
 // or with -2, -3, … before .png when that name is taken: a picture saved
-// before is never replaced. A picture that cannot be written in full
-// leaves no file behind.
+// before, by this process or another at the same moment, is never
+// replaced. A picture that cannot be written in full leaves no file
+// behind. The message quotes the path as the error messages do (bytes
+// that are not UTF-8 escaped), so that a window title can show it.
 SavedPicture savePicture(const Canvas& canvas, const std::string& figureCode,
                          const std::string& folder, std::time_t now);

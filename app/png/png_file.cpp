@@ -181,6 +181,15 @@ PendingPng::PendingPng(std::string path) : path_(std::move(path)) {
             return;
         }
     }
+    create();
+}
+
+PendingPng::PendingPng(std::function<std::string(int)> names)
+    : names_(std::move(names)), path_(names_(1)) {
+    create();
+}
+
+void PendingPng::create() {
     // A short name, so that any name the folder takes can have its
     // temporary beside it.
     temporary_ = folderOf(path_) + ".twocircles-XXXXXX";
@@ -276,12 +285,45 @@ bool PendingPng::commit(const Canvas& canvas, const std::string& figureCode) {
         fail(errno);
         return false;
     }
+    if (names_) {
+        return linkUnderFreeName();
+    }
     if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
         fail(errno);
         return false;
     }
     gArmed = 0;
     return true;
+}
+
+bool PendingPng::linkUnderFreeName() {
+    // Checking a name and then renaming onto it would let two processes
+    // pick the same one, the later picture replacing the earlier: a link
+    // takes the name or fails with EEXIST, in one step. File systems
+    // without hard links (FAT on a memory stick) have renameat2's
+    // RENAME_NOREPLACE, the same step.
+    constexpr int kNames = 100000;
+    for (int n = 1; n <= kNames; ++n) {
+        path_ = names_(n);
+        const bool linked = link(temporary_.c_str(), path_.c_str()) == 0;
+        const bool moved =
+            !linked && (errno == EPERM || errno == EOPNOTSUPP) &&
+            renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0;
+        if (linked || moved) {
+            // A signal from here on removes only the temporary name.
+            if (linked) {
+                unlink(temporary_.c_str());
+            }
+            gArmed = 0;
+            return true;
+        }
+        if (errno != EEXIST) {
+            fail(errno);
+            return false;
+        }
+    }
+    fail(EEXIST);
+    return false;
 }
 
 bool PendingPng::nameUnnamed() {

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 
 #include "canvas.h"
@@ -23,6 +24,12 @@ public:
     // Refuses a name that exists and is not a regular file (nor a link to
     // one), and creates the temporary file; check ok() and error().
     explicit PendingPng(std::string path);
+    // A picture that never takes the place of a file: commit gives it the
+    // first of names(1), names(2), … that nothing has, all in one folder.
+    // The name is taken atomically (a hard link, which fails on a name that
+    // exists), so that another process saving at the same moment takes
+    // another one.
+    explicit PendingPng(std::function<std::string(int)> names);
     ~PendingPng();
     PendingPng(const PendingPng&) = delete;
     PendingPng& operator=(const PendingPng&) = delete;
@@ -36,15 +43,21 @@ public:
     // Writes the shown picture, row by row from the canvas's planes, with
     // the figure's code in a text chunk (kFigureKeyword) before the pixels
     // (none when the code is empty: a record too long for one), and
-    // renames the file into place. Throws std::bad_alloc when libpng
-    // runs out of memory, with the temporary removed.
+    // renames the file into place (or, given names, links it to the first
+    // free one). Throws std::bad_alloc when libpng runs out of memory, with
+    // the temporary removed.
     bool commit(const Canvas& canvas, const std::string& figureCode);
+    // The name the picture has, or was to have.
+    const std::string& path() const { return path_; }
 
 private:
     void fail(int error);
     void discard();
+    void create();
     bool nameUnnamed();
+    bool linkUnderFreeName();
 
+    std::function<std::string(int)> names_;  // empty: the picture replaces path_
     std::string path_;
     std::string temporary_;
     int descriptor_ = -1;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "snapshot_options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -206,6 +207,7 @@ std::deque<ScriptInput> scriptOf(const SnapshotOptions& options, std::deque<KeyS
 ParsedOptions parseSnapshotOptions(const std::vector<std::string>& arguments) {
     ParsedOptions parsed;
     SnapshotOptions& o = parsed.options;
+    std::vector<std::string> once;  // the options given that take one value for the run
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         const auto value = [&](std::string& out) {
@@ -217,6 +219,15 @@ ParsedOptions parseSnapshotOptions(const std::vector<std::string>& arguments) {
             return true;
         };
         std::string text;
+        // A second value would silently win over the first: one picture,
+        // at one scale, per run.
+        if (option == "--png" || option == "--scale") {
+            if (std::find(once.begin(), once.end(), option) != once.end()) {
+                parsed.error = option + " may be given only once";
+                return parsed;
+            }
+            once.push_back(option);
+        }
         if (option == "--help" || option == "-h") {
             o.help = true;
         } else if (option == "--version") {
@@ -330,7 +341,7 @@ Options:
                 quit prompt, Ｙ＝１, はじめに＝９ presses that key.
                 --keys, --keys-file and --pointer may be given more than
                 once: the keys and the actions are carried out in the
-                order given
+                order given; --png and --scale only once
   --png FILE    write the screen after the last key as a PNG picture;
                 FILE appears only once the picture is whole (a run that
                 does not finish leaves nothing behind); FILE must be new

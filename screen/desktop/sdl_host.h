@@ -34,10 +34,10 @@
 // so that a drag that falls behind catches up within a frame. Whenever the window's size changes (a
 // resize, the full screen, another display) the picture is drawn anew at
 // the scale that fills it, as a run at that scale would have drawn it.
-// The keys and motion of a flood of input (a stray script, a stuck
-// driver) are dropped as they are read (FloodGuard), so that the window
-// answers again as soon as it ends, and SIGTERM and the close button work
-// through it.
+// The keys, clicks, motion, crossings and focus changes of a flood of input
+// (a stray script, a stuck driver) are dropped as they are read
+// (FloodGuard), so that the window answers again as soon as it ends, and
+// SIGTERM and the close button work through it.
 class SdlHost : public RedrawingScreen {
 public:
     static constexpr double kCatchUpMilliseconds = 8;

@@ -180,6 +180,11 @@ SdlWindow::SdlWindow(const char* title) {
     // it starts faster and takes far less memory, and the picture only
     // changes when a key is pressed.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL captures the mouse at every button press, with a grab and a round
+    // trip to the X server each (XGrabPointer, XSync): a flood of clicks
+    // then outruns it, and it stops answering. A drag ends where the
+    // pointer leaves the window, so the capture brings nothing.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && !waylandReachable()) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driversButWayland().c_str());
     }

@@ -19,10 +19,10 @@ mkdir -p "$HOME/Bilder" "$XDG_CONFIG_HOME"
 echo 'XDG_PICTURES_DIR="$HOME/Bilder"' >"$XDG_CONFIG_HOME/user-dirs.dirs"
 start_program
 xdotool key --delay 150 3 5 Right ctrl+s
-wait_for_title "保存しました: $HOME/Bilder/twocircles-*.png" 10
+wait_for_title "保存しました: '$HOME/Bilder/twocircles-*.png'" 10
 saved=$(ls "$HOME/Bilder")
 [[ $saved =~ ^twocircles-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "saved as '$saved'"
-[[ $(title) == "保存しました: $HOME/Bilder/$saved" ]] || fail "the title names another file: $(title)"
+[[ $(title) == "保存しました: '$HOME/Bilder/$saved'" ]] || fail "the title names another file: $(title)"
 # The window is the picture here (1152 x 774: scale 1.8 fills it).
 window_picture "$snapshot" "35→" "$WIDTH" "$HEIGHT" "$work/expected.png"
 differing=$(compare -metric AE "$work/expected.png" "$HOME/Bilder/$saved" null: 2>&1) || true
