@@ -11,10 +11,14 @@
 //   save_print.mjs  saving and printing
 //   reading.mjs     the screen's text for a screen reader
 //   notice.mjs      the page's notices
+//   about.mjs       the 情報 view: version, licences, notices
+//   offline.mjs     installed and offline, where a site serves the page
+import { createAbout } from "./about.mjs";
 import { createBar } from "./bar.mjs";
 import { createInput } from "./input.mjs";
 import { createLayout } from "./layout.mjs";
 import { note, setUpNotice, showNotice } from "./notice.mjs";
+import { setUpOffline } from "./offline.mjs";
 import { createReading } from "./reading.mjs";
 import { createSavePrint } from "./save_print.mjs";
 import { createScreen } from "./screen.mjs";
@@ -66,6 +70,7 @@ function createHost() {
                 painted = true;
                 layout.painted();
                 showTold();
+                setUpOffline();
             }, 0);
         }),
     });
@@ -73,6 +78,7 @@ function createHost() {
     layout = createLayout(screen, byId("bar"), { resized: input.wakeUp });
     bar = createBar(byId("bar"), { pushKey: input.pushKey, save: () => savePrint.save() });
     savePrint = createSavePrint(screen, byId("print"), { note });
+    createAbout(byId("about"), byId("about-open"));
     // Without Pointer Events (Safari before 13) the picture takes no touch:
     // said once, and the keys and the buttons still work.
     if (!window.PointerEvent) {
