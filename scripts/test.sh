@@ -26,6 +26,9 @@ ctest --test-dir build-web --output-on-failure --parallel "$jobs"
 (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 node tests/web/e2e.mjs --page build-web/twocircles.html --snapshot build/app/snapshot/twocircles-snapshot \
     --out build-web/e2e
+# The page as a site serves it: installable, offline, a rebuilt page taken.
+node tests/web/site.mjs --page build-web/twocircles.html --snapshot build/app/snapshot/twocircles-snapshot \
+    --out build-web/site
 # The page in Chromium, Firefox ESR and WebKitGTK, at a desktop, a tablet
 # and a phone size, and broken copies of it failing each engine's run.
 # Firefox and MiniBrowser draw on an X server, large enough for the

@@ -17,7 +17,7 @@
 import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdtempSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { cpus, loadavg, tmpdir } from "node:os";
-import { basename, join, resolve } from "node:path";
+import { basename, dirname, join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
@@ -1009,10 +1009,16 @@ async function measure(browser, fileUrl, httpUrl, baselineUrl) {
 }
 
 // --- main -----------------------------------------------------------------
-// The server serves the page and the minimal page side by side.
+// The server serves the page and the minimal page side by side, and what
+// the build writes beside the page for a site (its worker, manifest and
+// icons: tests/web/site.mjs tests them), as a site would.
 const served = join(out, "served");
 mkdirSync(served, { recursive: true });
 copyFileSync(pagePath, join(served, basename(pagePath)));
+for (const name of ["sw.js", "twocircles.webmanifest", "twocircles-180.png", "twocircles-192.png", "twocircles-512.png"]) {
+    const file = join(dirname(pagePath), name);
+    if (existsSync(file)) copyFileSync(file, join(served, name));
+}
 writeFileSync(join(served, "minimal.html"), kBaselinePage);
 const { server, base } = await startServer(served);
 const httpUrl = base + basename(pagePath);

@@ -15,8 +15,7 @@ self.addEventListener("install", (event) => {
 });
 
 self.addEventListener("activate", (event) => {
-    const preload = self.registration.navigationPreload;
-    event.waitUntil(Promise.all([preload ? preload.enable() : null, self.clients.claim()]));
+    event.waitUntil(self.clients.claim());
 });
 
 function kept(request, navigating) {
@@ -27,8 +26,9 @@ function kept(request, navigating) {
 function fromSite(event) {
     const request = event.request;
     const navigating = request.mode === "navigate";
-    const answer = Promise.resolve(navigating ? event.preloadResponse : undefined)
-        .then((preloaded) => preloaded || fetch(request))
+    // The page itself is asked for anew even where the browser's cache
+    // holds it (a 304 when it has not changed).
+    const answer = (navigating ? fetch(request.url, { cache: "no-cache" }) : fetch(request))
         .then((response) => {
             if (response.ok) {
                 const copy = response.clone();
