@@ -1019,10 +1019,17 @@ for (const name of ["sw.js", "twocircles.webmanifest", "twocircles-180.png", "tw
     const file = join(dirname(pagePath), name);
     if (existsSync(file)) copyFileSync(file, join(served, name));
 }
-writeFileSync(join(served, "minimal.html"), kBaselinePage);
+// The budgets are measured on the page alone (served/alone/, where it
+// registers no worker): the worker of a site registers after the first
+// frame, and some 70 fresh contexts that each registered one leave
+// Chromium 156 stalling the next navigation for more than 30 s.
+mkdirSync(join(served, "alone"), { recursive: true });
+copyFileSync(pagePath, join(served, "alone", basename(pagePath)));
+writeFileSync(join(served, "alone", "minimal.html"), kBaselinePage);
 const { server, base } = await startServer(served);
 const httpUrl = base + basename(pagePath);
-const baselineUrl = new URL("minimal.html", httpUrl).href;
+const aloneUrl = `${base}alone/${basename(pagePath)}`;
+const baselineUrl = new URL("minimal.html", aloneUrl).href;
 const fileUrl = pathToFileURL(pagePath).href;
 let browser;
 try {
@@ -1040,7 +1047,7 @@ try {
         await keyboardSaveAndNoBarChecks(browser, fileUrl);
         await aboutChecks(browser, fileUrl);
     }
-    await measure(browser, fileUrl, httpUrl, baselineUrl);
+    await measure(browser, fileUrl, aloneUrl, baselineUrl);
 } catch (e) {
     check(false, "the test ran to its end", String(e && e.stack || e));
 } finally {
