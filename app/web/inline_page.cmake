@@ -36,6 +36,8 @@ string(CONFIGURE "${PAGE_ABOUT}" PAGE_ABOUT @ONLY)
 string(STRIP "${PAGE_ABOUT}" PAGE_ABOUT)
 
 file(READ "${SHELL}" page)
+# REUSE-IgnoreStart (the line below is code, not this file's licence)
 string(REPLACE "<!-- SPDX-License-Identifier: MIT -->\n" "" page "${page}")
+# REUSE-IgnoreEnd
 file(WRITE "${OUTPUT}.in" "${page}")
 configure_file("${OUTPUT}.in" "${OUTPUT}" @ONLY)

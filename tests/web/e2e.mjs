@@ -21,7 +21,7 @@ import { basename, dirname, join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
-import { findOnPath, startServer } from "./machine.mjs";
+import { findOnPath, requireTools, startServer } from "./machine.mjs";
 import { differingPixels, expectedScale, snapshotPicture } from "./pictures.mjs";
 
 const options = { page: "build-web/twocircles.html", snapshot: "", out: "", measureOnly: false };
@@ -60,6 +60,8 @@ if (!executablePath) {
     console.log("e2e: chromium is not installed (apt-get install chromium); skipped");
     process.exit(77);
 }
+requireTools("e2e", { convert: "imagemagick", identify: "imagemagick", compare: "imagemagick",
+                      pdfinfo: "poppler-utils", pdftoppm: "poppler-utils", python3: "python3" });
 
 let passed = 0, failed = 0;
 function check(ok, what, detail = "") {

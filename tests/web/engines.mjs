@@ -11,7 +11,7 @@
 // The runner checks itself too: in each engine, a copy of the page with an
 // error at load and one whose keys throw must each fail the desktop run.
 //
-//   xvfb-run -a -s "-screen 0 2560x2600x24 -noreset" node tests/web/engines.mjs \
+//   bash tests/windowed/own_display.sh 2560x2600 node tests/web/engines.mjs \
 //       --page build-web/twocircles.html --snapshot build/app/snapshot/twocircles-snapshot \
 //       [--out DIR] [--engines chromium,firefox,webkit]
 //
@@ -342,7 +342,7 @@ for (const id of options.engines) {
         continue;
     }
     if (engine.display && !process.env.DISPLAY) {
-        main.check(false, `${id}: an X display to run in`, "run under xvfb-run -a");
+        main.check(false, `${id}: an X display to run in`, "run under tests/windowed/own_display.sh");
         continue;
     }
     const since = Date.now();

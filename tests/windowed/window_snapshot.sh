@@ -58,7 +58,7 @@ expect_exit() {
     else
         wait "$pid"
         local status=$?
-        [[ $status == 0 ]] || fail "$what ended with status $status"
+        [[ $status == 0 ]] || fail "$what ended with status $status: $(cat "$work/stderr")"
     fi
     pid=
 }
