@@ -28,7 +28,7 @@ expect() {
 }
 expect README.md "(about $kb KB, $gz KB gzipped)"
 expect docs/web-page.md "(about $kb KB, $gz KB gzipped)"
-expect docs/performance.md "| the page, gzipped | 150 KiB | $gz KB ("
+expect docs/performance.md "| the page, gzipped | 160 KiB | $gz KB ("
 expect docs/performance.md "; $grouped bytes as it is)"
 ((failed == 0)) || exit 1
 echo "the docs state the page's size: $kb KB, $gz KB gzipped"
