@@ -20,7 +20,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { chromium } from "playwright-core";
-import { findOnPath, startServer } from "./machine.mjs";
+import { findOnPath, requireTools, startServer } from "./machine.mjs";
 import { differingPixels, snapshotPicture } from "./pictures.mjs";
 
 const options = { page: "build-web/twocircles.html", snapshot: "", out: "" };
@@ -44,6 +44,7 @@ if (!executablePath) {
     console.log("site: chromium is not installed (apt-get install chromium); skipped");
     process.exit(77);
 }
+requireTools("site", { convert: "imagemagick", compare: "imagemagick", python3: "python3" });
 const out = options.out || mkdtempSync(join(tmpdir(), "twocircles-site-"));
 mkdirSync(out, { recursive: true });
 const font = process.env.TWOCIRCLES_FONT || "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
