@@ -1022,9 +1022,10 @@ for (const name of ["sw.js", "twocircles.webmanifest", "twocircles-180.png", "tw
     if (existsSync(file)) copyFileSync(file, join(served, name));
 }
 // The budgets are measured on the page alone (served/alone/, where it
-// registers no worker): the worker of a site registers after the first
-// frame, and some 70 fresh contexts that each registered one leave
-// Chromium 156 stalling the next navigation for more than 30 s.
+// registers no worker): with its site's files it registers the worker 3 s
+// after its first frame, within the idle time measured. (Some 70 fresh
+// contexts that each registered one left Chromium 156 stalling the next
+// navigation for over 30 s.)
 mkdirSync(join(served, "alone"), { recursive: true });
 copyFileSync(pagePath, join(served, "alone", basename(pagePath)));
 writeFileSync(join(served, "alone", "minimal.html"), kBaselinePage);

@@ -190,7 +190,7 @@ try {
         const s = record(p);
         await p.goto(url);
         await settle(p);
-        await p.waitForTimeout(1000);  // time for a worker to register, were there one
+        await p.waitForTimeout(4500);  // time for a worker to register (3 s after the first frame), were there one
         a = await added(p);
         const registered = await p.evaluate(() => navigator.serviceWorker
             ? navigator.serviceWorker.getRegistrations().then((r) => r.length, () => 0) : 0);
