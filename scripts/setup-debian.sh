@@ -27,6 +27,9 @@ tests+=(wmctrl x11-utils libxdamage-dev libxtst-dev)
 tests+=(emscripten esbuild fonttools chromium nodejs python3)
 # The page's icons for a site to install it, drawn from the program's SVG.
 tests+=(librsvg2-bin)
+# The share view's QR code: Kazuhiko Arase's encoder, which esbuild bundles
+# into the page.
+tests+=(node-qrcode-generator)
 # The page in the other two engines: Firefox ESR (driven over WebDriver
 # BiDi by puppeteer-core from npm) and WebKitGTK's MiniBrowser through
 # WebKitWebDriver (without Mesa's drivers, only recommended, MiniBrowser
@@ -38,6 +41,8 @@ command -v npm >/dev/null || tests+=(npm)
 # says its licence, and asks git which files are the project's; zbarimg
 # reads the QR code on the screen back.
 tests+=(poppler-utils reuse git zbar-tools)
+# The window's Ctrl+C: xclip reads the figure's code back from the clipboard.
+tests+=(xclip)
 
 case "${1:-}" in
     run) wanted=("${build[@]}" "${font[@]}") ;;

@@ -61,6 +61,10 @@ ctest --test-dir build-web --output-on-failure --parallel "$jobs"
 node tests/web/machine_test.mjs
 node tests/web/e2e.mjs --page build-web/twocircles.html --snapshot build/app/snapshot/twocircles-snapshot \
     --out build-web/e2e
+# The figure's link, share view, QR code, pictures and 元に戻す in Chromium,
+# and the first frame with a 200-key link (medians of 3 here).
+node tests/web/figure.mjs --page build-web/twocircles.html --snapshot build/app/snapshot/twocircles-snapshot \
+    --out build-web/figure --rounds 3
 # The page as a site serves it: installable, offline, a rebuilt page taken.
 node tests/web/site.mjs --page build-web/twocircles.html --snapshot build/app/snapshot/twocircles-snapshot \
     --out build-web/site

@@ -227,6 +227,18 @@ std::string WebHost::inkey() {
     if (ended_) {
         return {};
     }
+    if (requests_) {
+        requests_();
+    }
+    if (replaying()) {
+        if (!std::exchange(afterEmptyPoll_, true)) {
+            return {};
+        }
+        if (std::string key = takeReplayed(); !key.empty()) {
+            afterEmptyPoll_ = false;
+            return key;
+        }
+    }
     takePointerActions();
     if (const int key = page_.takeKey(); key >= 0) {
         afterEmptyPoll_ = stepped_ = justStepped_ = false;

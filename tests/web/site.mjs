@@ -85,17 +85,25 @@ function record(page) {
     return said;
 }
 
-// The canvas's picture against twocircles-snapshot's start screen.
-async function isStartScreen(page, name) {
+// The canvas's picture against twocircles-snapshot's (the start screen, or
+// that of a figure code) at the page's scale.
+async function isPicture(page, name, figure) {
     const s = await page.evaluate(() => window.twocircles.status());
     const scale = s.width / 640;
     const file = join(out, `${name}-canvas.png`);
     const url = await page.evaluate(() => document.getElementById("screen").toDataURL());
     writeFileSync(file, Buffer.from(url.split(",")[1], "base64"));
     execFileSync("convert", [file, "-crop", `${s.width}x${s.height}+0+0`, "+repage", file]);
-    const reference = snapshotPicture(options.snapshot, "", scale, join(out, `${name}-snapshot.png`), font);
+    const reference = join(out, `${name}-snapshot.png`);
+    if (figure) {
+        execFileSync(options.snapshot, ["--figure", figure, "--scale", String(scale), "--png", reference],
+                     { env: { ...process.env, TWOCIRCLES_FONT: font } });
+    } else {
+        snapshotPicture(options.snapshot, "", scale, reference, font);
+    }
     return differingPixels(file, reference, join(out, `${name}-diff.png`)) === 0;
 }
+const isStartScreen = (page, name) => isPicture(page, name, "");
 
 const added = (page) => page.evaluate(() => ({
     manifest: Boolean(document.querySelector("link[rel=manifest]")),
@@ -161,6 +169,12 @@ try {
     await page.goto(base);
     await settle(page);
     check(await isStartScreen(page, "offline-index"), "offline: the site's own address, never loaded, draws it too");
+    // A figure's link, offline: its code is no part of the request.
+    const code = execFileSync(options.snapshot, ["--keys", "→→↓↓5" + "6".repeat(12), "--print-figure"],
+                              { env: { ...process.env, TWOCIRCLES_FONT: font } }).toString().trim();
+    await page.goto(`${base}twocircles.html#${code}`);
+    await settle(page);
+    check(await isPicture(page, "offline-link", code), `offline: a figure's link #${code} opens its figure`);
 
     // 3. Rebuilt: the next load online takes the new page, which the
     //    worker keeps in place of the old.

@@ -1,11 +1,15 @@
 # SPDX-License-Identifier: MIT
 # Sourced by the tests that compare the real program's window with the
 # snapshot tool, after rerun_in_xvfb. Needs $app and $snapshot.
-#   start_program        starts $app, sets $pid, $window and the window's
+#   start_program [ARGUMENT...]
+#                        starts $app, sets $pid, $window and the window's
 #                        X, Y, WIDTH and HEIGHT
 #   expect_picture KEYS WHAT
 #                        the window's pixels against the snapshot of KEYS
 #   expect_exit WHAT     the program ends by itself, with status 0
+#   title                the window's title
+#   wait_for_title PATTERN SECONDS
+#                        waits for the title to match the pattern
 #   finish MESSAGE       the test's result
 work=$(mktemp -d)
 pid=
@@ -21,7 +25,7 @@ fail() {
 }
 
 start_program() {
-    "$app" 2>"$work/stderr" &
+    "$app" "$@" 2>"$work/stderr" &
     pid=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
     [[ -n $window ]] || { echo "FAIL: no window appeared"; cat "$work/stderr"; exit 1; }
@@ -45,6 +49,17 @@ expect_picture() {
         cp -n "$work/window.png" "${TMPDIR:-/tmp}/twocircles-window.png"
         cp -n "$work/expected.png" "${TMPDIR:-/tmp}/twocircles-expected.png"
     }
+}
+
+title() {
+    xdotool getwindowname "$window"
+}
+wait_for_title() {
+    local tries=0
+    until [[ $(title) == $1 ]]; do
+        ((++tries < $2 * 10)) || { fail "title '$(title)', not '$1'"; return 1; }
+        sleep 0.1
+    done
 }
 
 expect_exit() {

@@ -18,6 +18,12 @@ function typingIn(element) {
     return Boolean(element) && (element.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(element.tagName));
 }
 
+// Another of the page's modal views is open (the share view).
+function otherViewOpen(dialog) {
+    return Array.from(document.querySelectorAll("[aria-modal=true]"))
+        .some((view) => view !== dialog && !view.hidden && (view.tagName !== "DIALOG" || view.open));
+}
+
 // `dialog` is the view, `opener` the bar's button.
 export function createAbout(dialog, opener) {
     const title = dialog.querySelector("#about-title");
@@ -61,18 +67,19 @@ export function createAbout(dialog, opener) {
     dialog.addEventListener("close", giveFocusBack);
 
     // Before any other listener of the page: while the view is open no key
-    // goes on to the page's own (and so to the program); the browser still
-    // scrolls the text, moves the focus and presses the button.
+    // goes on to the page's own (and so to the program, or the share
+    // view's); the browser still scrolls the text, moves the focus and
+    // presses the button.
     window.addEventListener("keydown", (event) => {
         if (isOpen()) {
-            event.stopPropagation();
+            event.stopImmediatePropagation();
             if (keyCodeOf(event) === kEscape) {
                 event.preventDefault();
                 close();
             }
-        } else if (isAboutKey(event) && !typingIn(event.target) && !document.querySelector("dialog[open]")) {
+        } else if (isAboutKey(event) && !typingIn(event.target) && !otherViewOpen(dialog)) {
             event.preventDefault();
-            event.stopPropagation();
+            event.stopImmediatePropagation();
             open();
         }
     }, true);

@@ -14,7 +14,11 @@
 //   about.mjs       the 情報 view: version, licences, notices
 //   offline.mjs     installed and offline, where a site serves the page
 import { createAbout } from "./about.mjs";
+//   figure_link.mjs the figure's address, 開く and 元に戻す
+//                   (figure_png.mjs: the code in a PNG)
+//   share.mjs       the share view: the link, its copy and QR code
 import { createBar } from "./bar.mjs";
+import { createFigureLink } from "./figure_link.mjs";
 import { createInput } from "./input.mjs";
 import { createLayout } from "./layout.mjs";
 import { note, setUpNotice, showNotice } from "./notice.mjs";
@@ -22,6 +26,7 @@ import { setUpOffline } from "./offline.mjs";
 import { createReading } from "./reading.mjs";
 import { createSavePrint } from "./save_print.mjs";
 import { createScreen } from "./screen.mjs";
+import { createShare } from "./share.mjs";
 
 const byId = (id) => document.getElementById(id);
 
@@ -77,8 +82,12 @@ function createHost() {
     input = createInput(screen, { save: () => savePrint.save() });
     layout = createLayout(screen, byId("bar"), { resized: input.wakeUp });
     bar = createBar(byId("bar"), { pushKey: input.pushKey, save: () => savePrint.save() });
-    savePrint = createSavePrint(screen, byId("print"), { note });
+    // Before the share view: while the 情報 view is open its key listener
+    // is the first and the last.
     createAbout(byId("about"), byId("about-open"));
+    const figureLink = createFigureLink({ wakeUp: input.wakeUp, note });
+    const share = createShare({ link: figureLink.link, note });
+    savePrint = createSavePrint(screen, byId("print"), { note, figureCode: figureLink.code });
     // Without Pointer Events (Safari before 13) the picture takes no touch:
     // said once, and the keys and the buttons still work.
     if (!window.PointerEvent) {
@@ -97,11 +106,21 @@ function createHost() {
         // The screen's texts (a line each), the figure's description, and
         // whether the quit prompt asks.
         tell(text, figure, asking) {
+            // Told again with every key now (the figure's code changes with
+            // each, figure_link.mjs): only a change reaches the document.
+            if (told && told.text === text && told.figure === figure && told.asking === asking) {
+                return;
+            }
             told = { text, figure, asking };
             if (painted) {
                 showTold();
             }
         },
+        figureCode: figureLink.figureCode,
+        takeFigureCode: figureLink.takeFigureCode,
+        refuseFigure: figureLink.refuseFigure,
+        tellFigure: figureLink.tellFigure,
+        takeUndo: figureLink.takeUndo,
         waitForEvent(milliseconds) {
             starting = false;  // it has shown its first frame
             return input.waitForEvent(milliseconds);
@@ -110,6 +129,7 @@ function createHost() {
             ended = true;
             input.stop();
             layout.ended();
+            figureLink.ended();
             showNotice("終了しました", "もう一度始めるには、下のボタンを押してください。", true);
         },
         failed(what) {
@@ -124,7 +144,8 @@ function createHost() {
             const picture = screen.picture();
             return Object.assign({ frames: screen.frames() }, input.status(), {
                 cursor: screen.canvas.style.cursor, ended, width: picture.width, height: picture.height,
-                scale: layout.preferredScale(), bar: layout.side() });
+                scale: layout.preferredScale(), bar: layout.side(), figure: figureLink.code(),
+                share: share.status() });
         },
     };
 }
