@@ -854,13 +854,15 @@ async function aboutChecks(browser, url) {
         // The keys are the view's: the program takes none, the page does
         // nothing with them (no save), and the text scrolls.
         const taken = (await status(page)).taken;
-        for (const key of ["ArrowDown", "ArrowRight", "Digit5", "Digit9", "Numpad1", "Space", "KeyI", "Control+s", "PageDown"]) {
+        for (const key of ["ArrowDown", "ArrowRight", "Digit5", "Digit9", "Numpad1", "Space", "KeyI", "Control+s",
+                           "Control+c", "PageDown"]) {
             await page.keyboard.press(key);
         }
         await page.waitForTimeout(200);
         const after = await status(page);
-        check(after.taken === taken && after.queued === 0 && (await state()).open,
-              `${v.name}: while it is open the program gets no key`, JSON.stringify(after));
+        const shareShown = () => page.evaluate(() => !document.getElementById("share").hidden);
+        check(after.taken === taken && after.queued === 0 && (await state()).open && !(await shareShown()),
+              `${v.name}: while it is open the program gets no key, nor the share view (Ctrl+C)`, JSON.stringify(after));
         check(await page.evaluate(() => document.getElementById("about").scrollTop > 0),
               `${v.name}: the keys scroll the view's text`);
         // Escape closes it, the focus back where it was, the picture as it was.
@@ -881,6 +883,12 @@ async function aboutChecks(browser, url) {
                                 join(out, `${v.name}-closed-again-diff.png`));
         check(!s.open && wrong === 0, `${v.name}: 閉じる closes it too, the picture as it was`,
               JSON.stringify({ ...s, wrong }));
+        // Over the share view, i does not open it.
+        await page.keyboard.press("Control+c");
+        await page.keyboard.press("KeyI");
+        s = await state();
+        check(await shareShown() && !s.open, `${v.name}: i over the share view opens nothing`, JSON.stringify(s));
+        await page.keyboard.press("Escape");
         await typeKeys(page, cdp, [R]);
         check((await status(page)).taken === taken + 1, `${v.name}: after it the keys reach the program again`);
         check(errors.length === 0, `${v.name}: no errors on the console`, errors.join("; "));
