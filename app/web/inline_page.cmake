@@ -31,7 +31,9 @@ if(start LESS 0)
 endif()
 string(SUBSTRING "${TEXT_MIT}" ${start} -1 TEXT_MIT_PERMISSION)
 file(READ "${ABOUT}" PAGE_ABOUT)
+# REUSE-IgnoreStart (the line below is code, not this file's licence)
 string(REGEX REPLACE "^<!-- SPDX-License-Identifier: MIT -->\n<!--[^>]*-->\n" "" PAGE_ABOUT "${PAGE_ABOUT}")
+# REUSE-IgnoreEnd
 string(CONFIGURE "${PAGE_ABOUT}" PAGE_ABOUT @ONLY)
 string(STRIP "${PAGE_ABOUT}" PAGE_ABOUT)
 
