@@ -5,6 +5,10 @@
 # from disk.
 #   scripts/build-web.sh          the page, and the unit tests for node
 #   scripts/build-web.sh --keep   and keep the page in docs/ (scripts/keep-page.sh)
+#   scripts/build-web.sh --original-font
+#                                 the page with the font file as it is, not cut
+#                                 down (the font licence's way back to the
+#                                 original), in build-web-original/
 # Needs Debian's emscripten, esbuild and fonttools, the native build tools
 # and Debian's FreeType source in build-webtools/ (scripts/setup-debian.sh
 # test installs them and fetches it); it needs no network. In
@@ -14,11 +18,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
 keep=0
+out=build-web
+font=()
 case "${1:-}" in
     "") ;;
     --keep) keep=1 ;;
+    --original-font)
+        out=build-web-original
+        font=(-DTWOCIRCLES_WEB_FONT_WHOLE=ON)
+        ;;
     *)
-        echo "usage: $0 [--keep]" >&2
+        echo "usage: $0 [--keep | --original-font]" >&2
         exit 2
         ;;
 esac
@@ -26,7 +36,7 @@ esac
 # Emscripten's own scripts run on node and need Debian's node modules,
 # also when the node on PATH is not Debian's.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
-for tool in emcmake:emscripten esbuild:esbuild pyftsubset:fonttools cmake:cmake; do
+for tool in emcmake:emscripten esbuild:esbuild pyftsubset:fonttools ttx:fonttools rsvg-convert:librsvg2-bin cmake:cmake; do
     if ! command -v "${tool%%:*}" >/dev/null; then
         echo "${tool%%:*} not found: install Debian's ${tool#*:} (bash scripts/setup-debian.sh test)" >&2
         exit 1
@@ -46,12 +56,12 @@ cmake -S . -B build-webtools -DCMAKE_BUILD_TYPE=Release -DTWOCIRCLES_TESTS=OFF \
     -DTWOCIRCLES_BENCHMARKS=OFF >/dev/null
 cmake --build build-webtools --parallel "$jobs" --target twocircles-program-characters twocircles-glyph-masks
 
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release "${font[@]}" \
     -DTWOCIRCLES_FREETYPE_SOURCE="$freetype" \
     -DTWOCIRCLES_NATIVE_TOOLS="$PWD/build-webtools/tools" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$node" >/dev/null
-cmake --build build-web --parallel "$jobs"
+cmake --build "$out" --parallel "$jobs"
 
-page=build-web/twocircles.html
+page=$out/twocircles.html
 echo "Built $page: $(stat -c %s "$page") bytes, $(gzip -9c "$page" | wc -c) gzipped"
 ((keep == 0)) || bash scripts/keep-page.sh update "$page"

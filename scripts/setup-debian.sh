@@ -25,6 +25,8 @@ tests+=(wmctrl x11-utils libxdamage-dev libxtst-dev)
 # tests and the end-to-end test in Chromium (with playwright-core from npm),
 # and python3 -m http.server serves it there.
 tests+=(emscripten esbuild fonttools chromium nodejs python3)
+# The page's icons for a site to install it, drawn from the program's SVG.
+tests+=(librsvg2-bin)
 # The share view's QR code: Kazuhiko Arase's encoder, which esbuild bundles
 # into the page.
 tests+=(node-qrcode-generator)

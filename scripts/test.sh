@@ -65,6 +65,9 @@ node tests/web/e2e.mjs --page build-web/twocircles.html --snapshot build/app/sna
 # and the first frame with a 200-key link (medians of 3 here).
 node tests/web/figure.mjs --page build-web/twocircles.html --snapshot build/app/snapshot/twocircles-snapshot \
     --out build-web/figure --rounds 3
+# The page as a site serves it: installable, offline, a rebuilt page taken.
+node tests/web/site.mjs --page build-web/twocircles.html --snapshot build/app/snapshot/twocircles-snapshot \
+    --out build-web/site
 # The page in Chromium, Firefox ESR and WebKitGTK, at a desktop, a tablet
 # and a phone size, and broken copies of it failing each engine's run.
 # Firefox and MiniBrowser draw on an X server of their own, large enough

@@ -1038,6 +1038,115 @@ async function printChecks(browser, url) {
     await context.close();
 }
 
+// --- the 情報 view ------------------------------------------------------------
+// Opened by the bar's button or the key i over a figure and closed by
+// Escape or 閉じる: a proper dialog with the page's terms, the keys its own
+// while open, and the picture, as the screen shows it, the same pixel for
+// pixel before and after.
+async function screenPicture(page, file) {
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    await page.screenshot({ path: file });
+    const p = await placeOf(page);
+    execFileSync("convert", [file, "-crop", `${p.picture[0]}x${p.picture[1]}+${Math.round(p.x)}+${Math.round(p.y)}`,
+                             "+repage", file]);
+    return file;
+}
+
+const kTerms = {
+    "the name and version": /２つの円と直線（twocircles）バージョン \d+\.\d+\.\d+/,
+    "the MIT licence": readFileSync(new URL("../../LICENSE", import.meta.url), "utf8").trim(),
+    "FreeType's credit": /Portions of this software are copyright © 20\d\d The FreeType Project \(www\.freetype\.org\)\. All rights reserved\./,
+    "the IPA Font License Agreement v1.0": readFileSync(new URL("../../LICENSES/IPA.txt", import.meta.url), "utf8").trim(),
+    "emscripten's notice": /Copyright \(c\) 2010-20\d\d The Emscripten Authors\s+Permission is hereby granted/,
+    "musl's notice": /Copyright © 2005-20\d\d Rich Felker, et al\.\s+Permission is hereby granted/,
+    "how to build with the original font": /fonts-ipafont-gothic[^]*bash scripts\/build-web\.sh --original-font/,
+};
+
+async function aboutChecks(browser, url) {
+    for (const v of [{ name: "about-phone", width: 390, height: 844, ratio: 3, mobile: true, bar: true },
+                     { name: "about-laptop", width: 1366, height: 768, ratio: 1, mobile: false, bar: true },
+                     { name: "about-no-bar", width: 1440, height: 960, ratio: 1, mobile: false, bar: false }]) {
+        const { context, page, cdp, errors } = await openPage(browser, url, { width: v.width, height: v.height },
+                                                              v.ratio, v.mobile);
+        await typeKeys(page, cdp, [R, D, digit(5), digit(3)]);
+        const before = await screenPicture(page, join(out, `${v.name}-before.png`));
+        const state = () => page.evaluate(() => {
+            const d = document.getElementById("about"), a = document.activeElement;
+            return { open: d.open, modal: d.matches(":modal"), focus: a.id || a.tagName, inside: d.contains(a) };
+        });
+        // Opened from the bar's button, or where there is none by the key i.
+        let opener;
+        if (v.bar) {
+            opener = "the bar's ⓘ 情報";
+            await page.focus("#about-open");
+            await page.keyboard.press("Enter");
+        } else {
+            opener = "the key i";
+            check((await barButtons(page))["ⓘ 情報"] === undefined, `${v.name}: no bar, so no button`);
+            await page.keyboard.press("KeyI");
+        }
+        let s = await state();
+        check(s.open && s.modal && s.inside, `${v.name}: ${opener} opens the view as a modal dialog with the focus in it`,
+              JSON.stringify(s));
+        await page.screenshot({ path: join(out, `${v.name}-open.png`) });
+        const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+        const dialog = nodes.find((n) => n.role && n.role.value === "dialog");
+        check(dialog && dialog.name && dialog.name.value === "情報" &&
+              dialog.properties.some((p) => p.name === "modal" && p.value.value === true),
+              `${v.name}: a screen reader meets a modal dialog named 情報`, JSON.stringify(dialog && dialog.name));
+        // (Lines as the text files have them, but a rendered line keeps no
+        // trailing space, nor a run of blank lines more than one.)
+        const lines = (t) => t.split("\n").map((line) => line.trimEnd()).join("\n").replace(/\n{3,}/g, "\n\n");
+        const text = lines(await page.evaluate(() => document.getElementById("about").innerText));
+        for (const [what, want] of Object.entries(kTerms)) {
+            const found = typeof want === "string" ? text.includes(lines(want)) : want.test(text);
+            check(found, `${v.name}: the view holds ${what}`);
+        }
+        // The keys are the view's: the program takes none, the page does
+        // nothing with them (no save), and the text scrolls.
+        const taken = (await status(page)).taken;
+        for (const key of ["ArrowDown", "ArrowRight", "Digit5", "Digit9", "Numpad1", "Space", "KeyI", "Control+s",
+                           "Control+c", "PageDown"]) {
+            await page.keyboard.press(key);
+        }
+        await page.waitForTimeout(200);
+        const after = await status(page);
+        const shareShown = () => page.evaluate(() => !document.getElementById("share").hidden);
+        check(after.taken === taken && after.queued === 0 && (await state()).open && !(await shareShown()),
+              `${v.name}: while it is open the program gets no key, nor the share view (Ctrl+C)`, JSON.stringify(after));
+        check(await page.evaluate(() => document.getElementById("about").scrollTop > 0),
+              `${v.name}: the keys scroll the view's text`);
+        // Escape closes it, the focus back where it was, the picture as it was.
+        await page.keyboard.press("Escape");
+        s = await state();
+        check(!s.open && s.focus === (v.bar ? "about-open" : "BODY"), `${v.name}: Escape closes it, the focus back`,
+              JSON.stringify(s));
+        let wrong = differingPixels(before, await screenPicture(page, join(out, `${v.name}-closed.png`)),
+                                    join(out, `${v.name}-closed-diff.png`));
+        check(wrong === 0, `${v.name}: after it the screen is the picture as it was, pixel for pixel`,
+              wrong ? `${wrong} pixels differ` : "");
+        // Again, closed by 閉じる with a finger or the mouse; then keys reach
+        // the program again.
+        await page.keyboard.press("KeyI");
+        await page.click("#about-close");
+        s = await state();
+        wrong = differingPixels(before, await screenPicture(page, join(out, `${v.name}-closed-again.png`)),
+                                join(out, `${v.name}-closed-again-diff.png`));
+        check(!s.open && wrong === 0, `${v.name}: 閉じる closes it too, the picture as it was`,
+              JSON.stringify({ ...s, wrong }));
+        // Over the share view, i does not open it.
+        await page.keyboard.press("Control+c");
+        await page.keyboard.press("KeyI");
+        s = await state();
+        check(await shareShown() && !s.open, `${v.name}: i over the share view opens nothing`, JSON.stringify(s));
+        await page.keyboard.press("Escape");
+        await typeKeys(page, cdp, [R]);
+        check((await status(page)).taken === taken + 1, `${v.name}: after it the keys reach the program again`);
+        check(errors.length === 0, `${v.name}: no errors on the console`, errors.join("; "));
+        await context.close();
+    }
+}
+
 // --- the budgets ----------------------------------------------------------
 
 // The least a page can do for its first frame: one picture of the size the
@@ -1137,14 +1246,28 @@ async function measure(browser, fileUrl, httpUrl, baselineUrl) {
 }
 
 // --- main -----------------------------------------------------------------
-// The server serves the page and the minimal page side by side.
+// The server serves the page and the minimal page side by side, and what
+// the build writes beside the page for a site (its worker, manifest and
+// icons: tests/web/site.mjs tests them), as a site would.
 const served = join(out, "served");
 mkdirSync(served, { recursive: true });
 copyFileSync(pagePath, join(served, basename(pagePath)));
-writeFileSync(join(served, "minimal.html"), kBaselinePage);
+for (const name of ["sw.js", "twocircles.webmanifest", "twocircles-180.png", "twocircles-192.png", "twocircles-512.png"]) {
+    const file = join(dirname(pagePath), name);
+    if (existsSync(file)) copyFileSync(file, join(served, name));
+}
+// The budgets are measured on the page alone (served/alone/, where it
+// registers no worker): with its site's files it registers the worker 3 s
+// after its first frame, within the idle time measured. (Some 70 fresh
+// contexts that each registered one left Chromium 156 stalling the next
+// navigation for over 30 s.)
+mkdirSync(join(served, "alone"), { recursive: true });
+copyFileSync(pagePath, join(served, "alone", basename(pagePath)));
+writeFileSync(join(served, "alone", "minimal.html"), kBaselinePage);
 const { server, base } = await startServer(served);
 const httpUrl = base + basename(pagePath);
-const baselineUrl = new URL("minimal.html", httpUrl).href;
+const aloneUrl = `${base}alone/${basename(pagePath)}`;
+const baselineUrl = new URL("minimal.html", aloneUrl).href;
 const fileUrl = pathToFileURL(pagePath).href;
 let browser;
 try {
@@ -1164,8 +1287,9 @@ try {
         await focusAndReaderChecks(browser, fileUrl);
         await axeChecks(browser, fileUrl);
         await phonePrintChecks(browser, fileUrl);
+        await aboutChecks(browser, fileUrl);
     }
-    await measure(browser, fileUrl, httpUrl, baselineUrl);
+    await measure(browser, fileUrl, aloneUrl, baselineUrl);
 } catch (e) {
     check(false, "the test ran to its end", String(e && e.stack || e));
 } finally {

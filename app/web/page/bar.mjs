@@ -3,7 +3,7 @@
 // thing while the menu waits ("loop") and one while the quit prompt asks
 // ("asking"), a button that hands the program its own key, as the keyboard
 // does, or a button of the page's own (保存, 全画面, or one that another
-// module takes by its id: 元に戻す, 開く, 共有), or the prompt's question
+// module takes by its id: 元に戻す, 開く, 共有, ⓘ 情報), or the prompt's question
 // as text. A slot keeps its place when the prompt swaps what they show, so
 // that a second tap lands where the first did: 終了's slot is empty while
 // the prompt asks. Where the bar goes and each slot's box are layout.mjs's
@@ -30,6 +30,8 @@ export function barSlots({ fullscreen }) {
         // figure_link.mjs's and share.mjs's, which take them by id.
         { both: { label: "開く", id: "open" } },
         { both: { label: "共有", id: "share-open" } },
+        // about.mjs's: the page's terms.
+        { both: { label: "ⓘ 情報", id: "about-open", dialog: true } },
     ];
     if (fullscreen) {
         slots.push({ both: { label: "全画面", action: "fullscreen" } });
@@ -95,6 +97,9 @@ export function createBar(bar, { pushKey, save, note }) {
             }
             if (shown.id) {
                 element.id = shown.id;
+            }
+            if (shown.dialog) {
+                element.setAttribute("aria-haspopup", "dialog");
             }
             element.hidden = mode === "asking" || Boolean(shown.hidden);
             bar.appendChild(element);

@@ -11,6 +11,9 @@
 //   save_print.mjs  saving and printing
 //   reading.mjs     the screen's text for a screen reader
 //   notice.mjs      the page's notices
+//   about.mjs       the 情報 view: version, licences, notices
+//   offline.mjs     installed and offline, where a site serves the page
+import { createAbout } from "./about.mjs";
 //   figure_link.mjs the figure's address, 開く and 元に戻す
 //                   (figure_png.mjs: the code in a PNG)
 //   share.mjs       the share view: the link, its copy and QR code
@@ -19,6 +22,7 @@ import { createFigureLink } from "./figure_link.mjs";
 import { createInput } from "./input.mjs";
 import { createLayout } from "./layout.mjs";
 import { note, setUpNotice, showNotice } from "./notice.mjs";
+import { setUpOffline } from "./offline.mjs";
 import { createReading } from "./reading.mjs";
 import { createSavePrint } from "./save_print.mjs";
 import { createScreen } from "./screen.mjs";
@@ -71,6 +75,7 @@ function createHost() {
                 painted = true;
                 layout.painted();
                 showTold();
+                setUpOffline();
             }, 0);
         }),
         // app/web/main.cpp's twocircles_picture_at, which answers through
@@ -86,6 +91,9 @@ function createHost() {
     // buttons (元に戻す, 開く, 共有) from it.
     bar = createBar(byId("bar"), { pushKey: input.pushKey, save: () => savePrint.save(), note });
     layout = createLayout(screen, byId("bar"), bar, { resized: input.wakeUp });
+    // Before the share view: while the 情報 view is open its key listener
+    // is the first and the last.
+    createAbout(byId("about"), byId("about-open"));
     const figureLink = createFigureLink({ wakeUp: input.wakeUp, note });
     const share = createShare({ link: figureLink.link, note });
     savePrint = createSavePrint(screen, byId("print"), { note, figureCode: figureLink.code });
