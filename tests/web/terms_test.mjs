@@ -7,6 +7,8 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { basename } from "node:path";
+import { runInNewContext } from "node:vm";
+import { wasmBytes } from "../../app/web/page/wasm_text.mjs";
 
 const [pagePath, fontPath] = process.argv.slice(2);
 const root = new URL("../../", import.meta.url);
@@ -52,9 +54,10 @@ const table = records.pop().table;
 // The font the page holds has this name table, and no other names (the
 // module's data, where the optimiser may have split the font at runs of
 // zeros, holds no "IPA" in UTF-16 as a name table writes it).
-const wasm = /data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/.exec(page);
+const wasm = /<script>var twocirclesWasm=(`(?:[^`\\]|\\.)*`)<\/script>/s.exec(page);
 assert.ok(wasm, "the page holds its module");
-const module = Buffer.from(wasm[1], "base64");
+const module = Buffer.from(wasmBytes(runInNewContext(wasm[1])));
+assert.ok(WebAssembly.validate(module), "the page's module, read back, is WebAssembly");
 assert.ok(module.includes(table), `the page's module holds the name table of ${basename(fontPath)}`);
 assert.ok(!/\0[Ii]\0[Pp]\0[Aa]/.test(module.toString("latin1")), "the page's module holds no font name with IPA");
 assert.ok(records.some((r) => r.nameId === 1 && r.value === "twocircles Gothic"), "the font has a family name of its own");

@@ -36,7 +36,7 @@ xdotool key --delay 150 9 Right ctrl+z
 wait_for_title "元に戻す図形はありません" 10
 expect_picture "→" "Ctrl+Z after a key"
 xdotool key --delay 150 Down ctrl+s
-wait_for_title "保存しました: $HOME/twocircles-*.png" 10
+wait_for_title "保存しました: '$HOME/twocircles-*.png'" 10
 xdotool key --delay 150 1 1
 expect_exit "1 then 1"
 saved=$(ls "$HOME"/twocircles-*.png)

@@ -27,15 +27,17 @@ export function barSlots({ fullscreen }) {
         // stays in its place meanwhile (figure_link.mjs shows it).
         { both: { label: "元に戻す", id: "undo", hidden: true } },
         { both: { label: "保存", action: "save" } },
-        // figure_link.mjs's and share.mjs's, which take them by id.
-        { both: { label: "開く", id: "open" } },
-        { both: { label: "共有", id: "share-open" } },
-        // about.mjs's: the page's terms.
-        { both: { label: "ⓘ 情報", id: "about-open", dialog: true } },
     ];
     if (fullscreen) {
         slots.push({ both: { label: "全画面", action: "fullscreen" } });
     }
+    // The last, and the first to give way where the band holds only the
+    // others (a small window zoomed to 175 % and more): each has a key too.
+    // figure_link.mjs's, share.mjs's (Ctrl+C) and about.mjs's (i), which
+    // take them by id.
+    slots.push({ both: { label: "開く", id: "open" }, optional: true },
+               { both: { label: "共有", id: "share-open" }, optional: true },
+               { both: { label: "ⓘ 情報", id: "about-open", dialog: true }, optional: true });
     return slots;
 }
 
@@ -116,14 +118,19 @@ export function createBar(bar, { pushKey, save, note }) {
 
     return {
         count: slots.length,
+        fewest: slots.filter((slot) => !slot.optional).length,
         widest: widestOf(slots),
         // Puts slot i's elements in box i (CSS pixels, in the bar), with
-        // labels of `font` pixels.
+        // labels of `font` pixels; the slots beyond the boxes go.
         place(boxes, font) {
             bar.style.fontSize = font + "px";
             elements.forEach((made, i) => {
                 for (const element of Object.values(made)) {
                     const style = element.style;
+                    style.display = i < boxes.length ? "" : "none";
+                    if (i >= boxes.length) {
+                        continue;
+                    }
                     style.left = boxes[i].left + "px";
                     style.top = boxes[i].top + "px";
                     style.width = boxes[i].width + "px";

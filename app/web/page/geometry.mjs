@@ -119,8 +119,15 @@ function slots(count, columns, width, gap, left, top) {
 // screen) or that would take more: then the picture has the whole view and
 // there is no bar. Returns the fit (with the scale drawn at), the picture's
 // size in device pixels, the bar's side ("below", "beside" or null), its
-// band's box in CSS pixels and its grid.
-export function arrange(view, ratio, { count, widest, whole }) {
+// band's box in CSS pixels and its grid. Where no band holds all the slots,
+// the first `fewest` (bar.mjs: those without a key of their own) are
+// arranged alone.
+export function arrange(view, ratio, { count, fewest, widest, whole }) {
+    const all = arrangeSlots(view, ratio, { count, widest, whole });
+    return all.side || !fewest || fewest >= count ? all : arrangeSlots(view, ratio, { count: fewest, widest, whole });
+}
+
+function arrangeSlots(view, ratio, { count, widest, whole }) {
     const f = fit(view, ratio);
     const natural = pictureSize(f);
     const none = { fit: f, picture: natural, side: null, band: null, grid: null };

@@ -31,7 +31,7 @@ export function createLayout(screen, bar, buttons, { resized }) {
     function arrangeWindow() {
         const whole = Boolean(document.fullscreenElement || document.webkitFullscreenElement);
         return arrange(viewSize(), window.devicePixelRatio || 1,
-                       { count: buttons.count, widest: buttons.widest, whole });
+                       { count: buttons.count, fewest: buttons.fewest, widest: buttons.widest, whole });
     }
 
     // The command bar in the band its arrangement found, its slots in their

@@ -27,6 +27,7 @@ import { createReading } from "./reading.mjs";
 import { createSavePrint } from "./save_print.mjs";
 import { createScreen } from "./screen.mjs";
 import { createShare } from "./share.mjs";
+import { wasmBytes } from "./wasm_text.mjs";
 
 const byId = (id) => document.getElementById(id);
 
@@ -175,22 +176,13 @@ try {
 }
 window.twocircles = host;
 
-// The module is in the page as a base64 data URL (emscripten's script,
-// which comes after this one, sets wasmBinaryFile). Decoded here at once,
-// it starts compiling 10-15 ms sooner than through emscripten's own fetch of
-// the URL, and the first frame comes that much sooner.
+// The module is in the page as the string twocirclesWasm (wasm_text.mjs),
+// in a script before emscripten's. Compiled here at once, it starts 10-15
+// ms sooner than through emscripten's own fetch, and the first frame comes
+// that much sooner.
 function instantiateWasm(imports, done) {
-    const text = wasmBinaryFile.slice(wasmBinaryFile.indexOf(",") + 1);
-    let bytes;
-    if (Uint8Array.fromBase64) {
-        bytes = Uint8Array.fromBase64(text);
-    } else {
-        const raw = atob(text);
-        bytes = new Uint8Array(raw.length);
-        for (let i = 0; i < raw.length; ++i) {
-            bytes[i] = raw.charCodeAt(i);
-        }
-    }
+    const bytes = wasmBytes(window.twocirclesWasm);
+    window.twocirclesWasm = null;  // 0.2 MB the page need not keep
     WebAssembly.instantiate(bytes, imports).then((result) => {
         done(result.instance);
     }, (error) => {

@@ -8,8 +8,9 @@ import { arrange, barGrid, ems, fit, kButton, kMostGivenUp, picturePlace, pictur
     from "../../../app/web/page/geometry.mjs";
 
 const slots = barSlots({ fullscreen: true });
-const bar = { count: slots.length, widest: widestOf(slots) };
-assert.equal(bar.count, 6);
+const bar = { count: slots.length, fewest: slots.filter((s) => !s.optional).length, widest: widestOf(slots) };
+assert.equal(bar.count, 10);
+assert.equal(bar.fewest, 7, "open, share and about give way first");
 assert.equal(bar.widest, 4, "はじめに, and the question on two lines");
 assert.equal(ems("補助線"), 3);
 assert.equal(ems("Ｙ"), 1);
@@ -18,24 +19,24 @@ assert.ok(Math.abs(ems("ⓘ Info") - 5 * 0.6 - 1) < 1e-9);
 // [view CSS px, ratio, picture device px, bar side, columns x rows, font]
 const cases = [
     // The docs' table: the picture at the scale that fits, the bar in its band.
-    [[1366, 768], 1, [1143, 768], "beside", "1x6", 18],
-    [[1366, 768], 1.25, [1429, 960], "beside", "1x6", 18],
-    [[390, 844], 3, [1170, 786], "below", "3x2", 18],
-    [[1024, 768], 2, [2048, 1376], "below", "6x1", 18],
-    [[768, 1024], 2, [1536, 1032], "below", "6x1", 18],
-    [[844, 390], 3, [1741, 1170], "beside", "1x6", 18],
-    [[1920, 1200], 1, [1786, 1200], "beside", "1x6", 18],
-    [[1280, 800], 1, [1191, 800], "beside", "1x6", 16],  // an 89 px band
+    [[1366, 768], 1, [1143, 768], "beside", "1x10", 18],
+    [[1366, 768], 1.25, [1429, 960], "beside", "1x10", 18],
+    [[390, 844], 3, [1170, 786], "below", "3x4", 18],
+    [[1024, 768], 2, [2048, 1376], "below", "10x1", 18],
+    [[768, 1024], 2, [1536, 1032], "below", "5x2", 18],
+    [[844, 390], 3, [1741, 1170], "beside", "2x5", 18],
+    [[1920, 1200], 1, [1786, 1200], "beside", "1x10", 18],
+    [[1280, 800], 1, [1191, 800], "beside", "1x10", 16],  // an 89 px band
     // Short landscape windows: a grid of two columns, not a column that wraps.
-    [[844, 300], 3, [1340, 900], "beside", "2x3", 18],
-    [[740, 280], 3, [1250, 840], "beside", "2x3", 18],
+    [[844, 300], 3, [1340, 900], "beside", "2x5", 18],
+    [[740, 280], 3, [1250, 840], "beside", "2x5", 18],
     // Bands of 52-87 px (Safari's toolbar on an iPad held sideways, 1213 x
     // 768) and of 27 px (1180 x 820): the picture gives up a little.
-    [[1180, 758], 1, [1100, 739], "beside", "1x6", 14],
-    [[1180, 746], 1, [1100, 739], "beside", "1x6", 14],
-    [[1213, 768], 1, [1133, 761], "beside", "1x6", 14],
-    [[1180, 820], 2, [2298, 1544], "below", "6x1", 18],
-    [[2560, 1720], 1, [2489, 1672], "below", "6x1", 18],
+    [[1180, 758], 1, [1100, 739], "beside", "1x10", 14],
+    [[1180, 746], 1, [1100, 739], "beside", "1x10", 14],
+    [[1213, 768], 1, [1133, 761], "beside", "1x10", 14],
+    [[1180, 820], 2, [2298, 1544], "below", "10x1", 18],
+    [[2560, 1720], 1, [2489, 1672], "below", "10x1", 18],
     // Too near the picture's shape to give up less than 8 %: no bar.
     [[800, 538], 1, [800, 538], null],
 ];
@@ -63,7 +64,7 @@ for (const [[w, h], ratio, [pw, ph], side, grid, font] of cases) {
         assert.ok(Math.abs(a.band.left - pw / ratio) < 1e-9 && Math.abs(a.band.left + a.band.width - cssW) < 1e-9, what);
     }
     const boxes = a.grid.slots;
-    assert.equal(boxes.length, 6);
+    assert.equal(boxes.length, bar.count);
     for (const [i, b] of boxes.entries()) {
         assert.ok(b.width >= kButton && b.height >= kButton, `${what}: slot ${i} at least 44 x 44`);
         assert.ok(b.width >= bar.widest * font, `${what}: slot ${i} holds the widest label`);
@@ -109,9 +110,12 @@ assert.deepEqual(fit({ width: 1280 / 3, height: 800 / 3 }, 3), {
     ratio: 3, width: 1280, height: 800, scale: 800 / 430 });
 assert.equal(fit({ width: 0.1, height: 0 }, 1).width, 1);
 // Browser zoom on a 1280 x 800 screen: the bar stays up to 200 %.
-for (const zoom of [1, 1.1, 1.25, 1.5, 1.75, 2]) {
+// Up to 150 % with every slot; from 175 % the three with keys of their own
+// give way.
+for (const [zoom, shown] of [[1, 10], [1.1, 10], [1.25, 10], [1.5, 10], [1.75, 7], [2, 7]]) {
     const a = arrange({ width: 1280 / zoom, height: 800 / zoom }, zoom, bar);
     assert.ok(a.side, `zoom ${zoom}`);
+    assert.equal(a.grid.slots.length, shown, `zoom ${zoom}`);
 }
 
 // The canvas takes the whole CSS pixels that hold the picture, and the

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// Rewrites the page that emscripten links with the module inside it as
+// base64 (-sSINGLE_FILE): the module moves into a script of its own just
+// before emscripten's, as the page's `twocirclesWasm` string
+// (app/web/page/wasm_text.mjs), and emscripten's data URL is left empty (the
+// page's instantiateWasm compiles the string; nothing fetches the URL).
+//   node tools/inline_wasm.mjs PAGE.html
+import { readFileSync, writeFileSync } from "node:fs";
+import { wasmText } from "../app/web/page/wasm_text.mjs";
+
+const path = process.argv[2];
+const page = readFileSync(path, "utf8");
+const prefix = "data:application/octet-stream;base64,";
+const found = new RegExp(prefix.replace(/[/.+]/g, "\\$&") + "([A-Za-z0-9+/=]+)").exec(page);
+if (!found) {
+    console.error(`${path}: no WebAssembly module inside it as base64`);
+    process.exit(1);
+}
+const script = page.lastIndexOf("<script", found.index);
+const module = Buffer.from(found[1], "base64");
+const carried = "<script>var twocirclesWasm=`" + wasmText(module) + "`</script>\n";
+writeFileSync(path, page.slice(0, script) + carried + page.slice(script, found.index) + prefix +
+                  page.slice(found.index + found[0].length));
