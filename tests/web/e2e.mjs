@@ -1065,7 +1065,7 @@ const kTerms = {
 async function aboutChecks(browser, url) {
     for (const v of [{ name: "about-phone", width: 390, height: 844, ratio: 3, mobile: true, bar: true },
                      { name: "about-laptop", width: 1366, height: 768, ratio: 1, mobile: false, bar: true },
-                     { name: "about-no-bar", width: 1440, height: 960, ratio: 1, mobile: false, bar: false }]) {
+                     { name: "about-no-bar", width: 800, height: 538, ratio: 1, mobile: false, bar: false }]) {
         const { context, page, cdp, errors } = await openPage(browser, url, { width: v.width, height: v.height },
                                                               v.ratio, v.mobile);
         await typeKeys(page, cdp, [R, D, digit(5), digit(3)]);

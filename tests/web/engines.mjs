@@ -342,7 +342,7 @@ async function runSweepSize(t, engine, size, url, name) {
             const canvas = document.getElementById("screen").getBoundingClientRect();
             const s = window.twocircles.status();
             const bar = document.getElementById("bar");
-            const shown = bar.hidden ? [] : Array.from(bar.children).filter((e) => !e.hidden).map((e) => {
+            const shown = bar.hidden ? [] : Array.from(bar.children).filter((e) => !e.hidden && e.style.display !== "none").map((e) => {
                 const r = e.getBoundingClientRect();
                 const range = document.createRange();
                 range.selectNodeContents(e);
@@ -363,7 +363,7 @@ async function runSweepSize(t, engine, size, url, name) {
         const whole = Math.min(device[0] / 640, device[1] / 430);
         const band = Math.max(device[0] - Math.round(640 * whole), device[1] - Math.round(430 * whole)) / size.ratio;
         t.check(seen.bar === a.side && seen.width === a.picture.width && seen.height === a.picture.height &&
-                (band < 48 || seen.bar !== null) && seen.shown.length === (a.side ? a.grid.slots.length : 0),
+                (band < 48 || seen.bar !== null) && seen.shown.length === a.shown,
                 `${name}: the picture at ${a.picture.width} x ${a.picture.height}, the bar ${a.side || "none"}` +
                 ` (the band the whole picture would leave: ${band.toFixed(1)} CSS px)`, JSON.stringify(seen));
         const inside = (b, [l, tp, r, bt]) => b[0] >= l - 0.01 && b[1] >= tp - 0.01 && b[2] <= r + 0.01 && b[3] <= bt + 0.01;

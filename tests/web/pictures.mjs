@@ -34,9 +34,14 @@ export function differingPixels(a, b, diff) {
 // it at the sizes the docs give): the scale, the picture's size and the
 // bar's place, for the page's bar (with 全画面, which the engines here have)
 // out of full screen.
+// `shown` is how many of the bar's slots show at the start (元に戻す waits
+// for a lost figure).
 export function expectedArrangement(width, height, ratio, { fullscreen = true, whole = false } = {}) {
     const slots = barSlots({ fullscreen });
-    return arrange({ width, height }, ratio, { count: slots.length, widest: widestOf(slots), whole });
+    const a = arrange({ width, height }, ratio, { count: slots.length, fewest: slots.filter((s) => !s.optional).length,
+                                                 widest: widestOf(slots), whole });
+    const placed = a.grid ? slots.slice(0, a.grid.slots.length) : [];
+    return Object.assign(a, { shown: placed.filter((s) => !(s.both && s.both.hidden)).length });
 }
 
 // The scale the page should draw at in a viewport: the most device pixels
