@@ -5,7 +5,7 @@
 # from disk.
 #   scripts/build-web.sh          the page, and the unit tests for node
 #   scripts/build-web.sh --keep   and keep the page in docs/ (scripts/keep-page.sh)
-# Needs Debian's emscripten, fonttools and dpkg-dev (scripts/setup-debian.sh
+# Needs Debian's emscripten, esbuild, fonttools and dpkg-dev (scripts/setup-debian.sh
 # test installs them) and the native build tools. In build-webtools/ it
 # fetches Debian's source of the FreeType the desktop uses (the installed
 # libfreetype6's version: the same code makes the same pixels) and builds
@@ -26,9 +26,9 @@ esac
 # Emscripten's own scripts run on node and need Debian's node modules,
 # also when the node on PATH is not Debian's.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
-for tool in emcmake pyftsubset dpkg-source; do
+for tool in emcmake esbuild pyftsubset dpkg-source; do
     if ! command -v "$tool" >/dev/null; then
-        echo "$tool not found: install Debian's emscripten, fonttools and dpkg-dev (bash scripts/setup-debian.sh test)" >&2
+        echo "$tool not found: install Debian's emscripten, esbuild, fonttools and dpkg-dev (bash scripts/setup-debian.sh test)" >&2
         exit 1
     fi
 done

@@ -14,10 +14,11 @@ tests=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
 # The window lifecycle test, and the probe of bench/measure_window.sh.
 tests+=(wmctrl x11-utils libxdamage-dev libxtst-dev)
 # The web page: emscripten builds it, with FreeType from Debian's source
-# package (dpkg-dev unpacks it) and the font cut down by fonttools; node
-# runs its unit tests and the end-to-end test in Chromium (with
-# playwright-core from npm), and python3 -m http.server serves it there.
-tests+=(emscripten fonttools chromium nodejs python3)
+# package (dpkg-dev unpacks it) and the font cut down by fonttools, and
+# esbuild bundles the page's script modules into it; node runs its unit
+# tests and the end-to-end test in Chromium (with playwright-core from npm),
+# and python3 -m http.server serves it there.
+tests+=(emscripten esbuild fonttools chromium nodejs python3)
 # The page in the other two engines: Firefox ESR (driven over WebDriver
 # BiDi by puppeteer-core from npm) and WebKitGTK's MiniBrowser through
 # WebKitWebDriver (without Mesa's drivers, only recommended, MiniBrowser
@@ -26,9 +27,8 @@ tests+=(firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 libgl1-mesa-dri)
 # NodeSource's nodejs brings npm along; Debian's own needs Debian's npm.
 command -v npm >/dev/null || tests+=(npm)
 # The print test reads the PDF (pdfinfo, pdftoppm); reuse checks every file
-# says its licence; esbuild bundles the page's script modules; zbarimg reads
-# the QR code on the screen back.
-tests+=(poppler-utils reuse esbuild zbar-tools)
+# says its licence; zbarimg reads the QR code on the screen back.
+tests+=(poppler-utils reuse zbar-tools)
 
 case "${1:-}" in
     run) wanted=("${build[@]}" "${font[@]}") ;;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // twocircles in a web page: the demonstration on the web host, the page's
-// side of it (keys, pointer, picture, layout) in shell.html. Built by
-// scripts/build-web.sh into one self-contained twocircles.html.
+// side of it (keys, pointer, picture, layout) in the page's script
+// (app/web/page/main.mjs, Module.twocircles). Built by scripts/build-web.sh
+// into one self-contained twocircles.html.
 
 #include <emscripten.h>
 

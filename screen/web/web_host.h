@@ -39,8 +39,8 @@ public:
     };
     virtual void present(const std::uint8_t* rgba, int width, int height,
                          std::span<const Rect> changed) = 0;
-    // The code of the next key pressed (see app/web/shell.html for the
-    // mapping), or -1 when none waits.
+    // The code of the next key pressed (see app/web/page/keys.mjs for
+    // the mapping), or -1 when none waits.
     virtual int takeKey() = 0;
     // The next thing the page's pointer (mouse, finger or pen) did, in
     // logical units; false when nothing waits.

@@ -64,7 +64,7 @@ const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const range = (v) => `${Math.min(...v).toFixed(1)}-${Math.max(...v).toFixed(1)}`;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// The device size the page draws at in a viewport (as shell.html fits it),
+// The device size the page draws at in a viewport (as app/web/page/geometry.mjs fits it),
 // for the baselines.
 const kFit = `var view = window.visualViewport, ratio = window.devicePixelRatio || 1;
 var w = Math.floor(view.width * view.scale * ratio + 1e-6), h = Math.floor(view.height * view.scale * ratio + 1e-6);
