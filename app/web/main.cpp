@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "canvas.h"
 #include "demonstration.h"
@@ -24,10 +25,11 @@ namespace {
 EM_JS(double, page_preferred_scale, (), {
     return Module["twocircles"].preferredScale();
 });
-// The rectangles are `count` times x, y, width, height at rects[0..].
-EM_JS(void, page_present, (const std::uint8_t* rgba, int width, int height, const int* rects, int count), {
-    Module["twocircles"].present(HEAPU8.buffer, rgba, width, height,
-                                 HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * count));
+// The puts are `count` times x, y, width, height and the offset of their
+// pixels at puts[0..].
+EM_JS(void, page_present, (int width, int height, int fresh, const int* puts, int count), {
+    Module["twocircles"].present(HEAPU8.buffer, width, height, !!fresh,
+                                 HEAP32.subarray(puts >> 2, (puts >> 2) + 5 * count));
 });
 EM_JS(int, page_take_key, (), {
     return Module["twocircles"].takeKey();
@@ -56,10 +58,14 @@ EM_JS(void, page_show_ended, (), {
 class BrowserPage : public WebPage {
 public:
     double preferredScale() override { return page_preferred_scale(); }
-    void present(const std::uint8_t* rgba, int width, int height,
-                 std::span<const Rect> changed) override {
-        static_assert(sizeof(Rect) == 4 * sizeof(int));
-        page_present(rgba, width, height, &changed.front().x, static_cast<int>(changed.size()));
+    void present(int width, int height, bool fresh, std::span<const Put> puts) override {
+        puts_.clear();
+        for (const Put& put : puts) {
+            puts_.insert(puts_.end(),
+                         {put.rect.x, put.rect.y, put.rect.width, put.rect.height,
+                          static_cast<int>(reinterpret_cast<std::uintptr_t>(put.rgba))});
+        }
+        page_present(width, height, fresh, puts_.data(), static_cast<int>(puts.size()));
     }
     int takeKey() override { return page_take_key(); }
     bool takePointer(PointerAction& action) override {
@@ -78,6 +84,9 @@ public:
     }
     void waitForEvent(int milliseconds) override { page_wait_for_event(milliseconds); }
     void showEnded() override { page_show_ended(); }
+
+private:
+    std::vector<int> puts_;
 };
 
 // What the picture shows, for a screen reader: the figure, and whether the

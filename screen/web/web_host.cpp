@@ -26,56 +26,14 @@ Colours rgbaColours() {
     return colours;
 }
 
-// The shown picture (the text plane over the graphics, as
-// Canvas::composeRgb has it) as RGBA words. Most of the screen is
-// background without text over it: eight pixels at a time there. (It runs
-// before the first frame, while a browser still runs the code of its quick
-// baseline compiler, so that few instructions per pixel count.)
-void composeRgba(const Canvas& canvas, const Colours& colours, std::uint32_t* rgba) {
-    const std::uint8_t* back = canvas.graphics().pixels().data();
-    const std::uint8_t* front = canvas.text().pixels().data();
-    const std::size_t count = canvas.graphics().pixels().size();
-    const std::uint64_t noText = 0x0101010101010101ull * Canvas::kTransparent;
-    const std::uint64_t background = std::uint64_t{colours[0]} * 0x100000001ull;
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        std::uint64_t f, b;
-        std::memcpy(&f, front + i, 8);
-        std::memcpy(&b, back + i, 8);
-        if (f == noText && b == 0) {
-            for (int k = 0; k < 8; k += 2) {
-                std::memcpy(rgba + i + k, &background, 8);
-            }
-        } else {
-            for (std::size_t k = i; k < i + 8; ++k) {
-                rgba[k] = colours[front[k] == Canvas::kTransparent ? back[k] : front[k]];
-            }
-        }
-    }
-    for (; i < count; ++i) {
-        rgba[i] = colours[front[i] == Canvas::kTransparent ? back[i] : front[i]];
-    }
-}
-
-bool everyTileWritten(const Canvas& canvas, int columns, int rows) {
-    for (int ty = 0; ty < rows; ++ty) {
-        for (int tx = 0; tx < columns; ++tx) {
-            if (!canvas.graphics().tileChanged(tx, ty) && !canvas.text().tileChanged(tx, ty)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-// Composes the columns written in the tiles written into `rgba`, which
-// holds the picture shown last; returns the rectangles around the tiles
+// Brings `shown`, the palette indices shown last, up to date at the columns
+// written in the tiles written; returns the rectangles around the tiles
 // whose pixels differ (none when none): each run of them along a row of
 // tiles, joined with the run below when that spans the same columns, or,
 // when those cover more than half of it, the one rectangle around them all
 // (each rectangle is a copy of its own for the browser).
-std::vector<WebPage::Rect> composeChanged(const Canvas& canvas, const Colours& colours, int columns,
-                                          int rows, std::uint32_t* rgba) {
+std::vector<WebPage::Rect> updateShown(const Canvas& canvas, int columns, int rows,
+                                       std::uint8_t* shown) {
     const Plane& graphics = canvas.graphics();
     const Plane& text = canvas.text();
     const int width = canvas.width();
@@ -100,8 +58,8 @@ std::vector<WebPage::Rect> composeChanged(const Canvas& canvas, const Colours& c
                     const int x0 = std::max(tileX0, std::min(back.first, front.first));
                     const int x1 = std::min(tileX1, std::max(back.last, front.last) + 1);
                     if (x0 < x1) {
-                        differ |= canvas.composeSpan(y, x0, x1, colours,
-                                                     rgba + static_cast<std::size_t>(y) * width);
+                        differ |= canvas.shownSpan(y, x0, x1,
+                                                   shown + static_cast<std::size_t>(y) * width);
                     }
                 }
             }
@@ -142,6 +100,15 @@ std::vector<WebPage::Rect> composeChanged(const Canvas& canvas, const Colours& c
 }
 
 }  // namespace
+
+void WebHost::composeRgba(const Canvas& canvas, WebPage::Rect rect, std::uint32_t* rgba) {
+    static const Colours colours = rgbaColours();
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        // composeSpan writes row[x] for column x.
+        std::uint32_t* row = rgba + static_cast<std::ptrdiff_t>(y - rect.y) * rect.width - rect.x;
+        canvas.composeSpan(y, rect.x, rect.x + rect.width, colours, row);
+    }
+}
 
 double WebPage::now() {
     return std::chrono::duration<double, std::milli>(
@@ -198,28 +165,41 @@ void WebHost::present() {
     if (!takeChanged()) {
         return;
     }
-    Canvas& shown = canvas();
-    const int width = shown.width();
-    const int height = shown.height();
-    const int columns = (width + Plane::kTile - 1) / Plane::kTile;
-    const int rows = (height + Plane::kTile - 1) / Plane::kTile;
-    const Colours colours = rgbaColours();
-    std::vector<WebPage::Rect> changed{{0, 0, width, height}};
-    if (width != shownWidth_ || height != shownHeight_ || everyTileWritten(shown, columns, rows)) {
-        if (width != shownWidth_ || height != shownHeight_) {
-            // Left as it comes (no zeroing: 11 MB at scale 3.2, before the
-            // first frame): composeRgba writes every word.
-            rgba_.reset(new std::uint32_t[static_cast<std::size_t>(width) * height]);
-        }
-        composeRgba(shown, colours, rgba_.get());
+    Canvas& picture = canvas();
+    const int width = picture.width();
+    const int height = picture.height();
+    const bool fresh = width != shownWidth_ || height != shownHeight_;
+    if (fresh) {
+        // Colour 0 throughout, as the page fills its new picture; never
+        // written where it stays so.
+        shown_ = {};
+        shown_ = Plane::Pixels(static_cast<std::size_t>(width) * height);
         shownWidth_ = width;
         shownHeight_ = height;
-    } else {
-        changed = composeChanged(shown, colours, columns, rows, rgba_.get());
     }
-    shown.forgetChanges();
-    if (!changed.empty()) {
-        page_.present(reinterpret_cast<const std::uint8_t*>(rgba_.get()), width, height, changed);
+    const std::vector<WebPage::Rect> changed =
+        updateShown(picture, (width + Plane::kTile - 1) / Plane::kTile,
+                    (height + Plane::kTile - 1) / Plane::kTile, shown_.data());
+    picture.forgetChanges();
+    if (changed.empty() && !fresh) {
+        return;
+    }
+    std::size_t area = 0;
+    for (const WebPage::Rect& r : changed) {
+        area += static_cast<std::size_t>(r.width) * r.height;
+    }
+    puts_.resize(area);
+    std::vector<WebPage::Put> puts;
+    std::uint32_t* at = puts_.data();
+    for (const WebPage::Rect& r : changed) {
+        composeRgba(picture, r, at);
+        puts.push_back({r, reinterpret_cast<const std::uint8_t*>(at)});
+        at += static_cast<std::size_t>(r.width) * r.height;
+    }
+    page_.present(width, height, fresh, puts);
+    // A first frame's puts are far larger than a key's: not kept.
+    if (4 * area < puts_.capacity()) {
+        std::vector<std::uint32_t>().swap(puts_);
     }
 }
 
