@@ -26,43 +26,93 @@ Colours rgbaColours() {
     return colours;
 }
 
+// Brings `shown` up to date at the columns written in the tiles written of
+// tile row ty; differs[tx] tells whether tile tx shows other pixels now.
+void markChanged(const Canvas& canvas, int ty, int columns, std::uint8_t* shown,
+                 std::vector<char>& differs) {
+    const Plane& graphics = canvas.graphics();
+    const Plane& text = canvas.text();
+    const int width = canvas.width();
+    const int y0 = ty * Plane::kTile;
+    const int y1 = std::min(y0 + Plane::kTile, canvas.height());
+    for (int tx = 0; tx < columns; ++tx) {
+        bool differ = false;
+        if (graphics.tileChanged(tx, ty) || text.tileChanged(tx, ty)) {
+            const int tileX0 = tx * Plane::kTile;
+            const int tileX1 = std::min(tileX0 + Plane::kTile, width);
+            for (int y = y0; y < y1; ++y) {
+                const Plane::Columns back = graphics.changedColumns(y, tx);
+                const Plane::Columns front = text.changedColumns(y, tx);
+                const int x0 = std::max(tileX0, std::min(back.first, front.first));
+                const int x1 = std::min(tileX1, std::max(back.last, front.last) + 1);
+                if (x0 < x1) {
+                    differ |=
+                        canvas.shownSpan(y, x0, x1, shown + static_cast<std::size_t>(y) * width);
+                }
+            }
+        }
+        differs[tx] = differ;
+    }
+}
+
+// The same for a fresh picture, which shows colour 0 throughout: the tiles
+// that either plane wrote since it was last filled (a fresh canvas counts as
+// filled) differ, and each run of them is read as one span a row. No more
+// than that: the first frame runs while a browser still runs the quick code
+// of its first tiers, where a call per row of each tile costs.
+void markInk(const Canvas& canvas, int ty, int columns, std::uint8_t* shown,
+             std::vector<char>& differs) {
+    const int width = canvas.width();
+    const int y0 = ty * Plane::kTile;
+    const int y1 = std::min(y0 + Plane::kTile, canvas.height());
+    for (int tx = 0; tx < columns; ++tx) {
+        differs[tx] = !canvas.graphics().holdsFill(tx, tx, ty, 0) ||
+                      !canvas.text().holdsFill(tx, tx, ty, Canvas::kTransparent);
+    }
+    for (int tx = 0; tx < columns;) {
+        if (!differs[tx]) {
+            ++tx;
+            continue;
+        }
+        const int start = tx;
+        while (tx < columns && differs[tx]) {
+            ++tx;
+        }
+        const int x0 = start * Plane::kTile;
+        const int x1 = std::min(tx * Plane::kTile, width);
+        for (int y = y0; y < y1; ++y) {
+            canvas.shownSpan(y, x0, x1, shown + static_cast<std::size_t>(y) * width);
+        }
+    }
+}
+
 // Brings `shown`, the palette indices shown last, up to date at the columns
-// written in the tiles written; returns the rectangles around the tiles
-// whose pixels differ (none when none): each run of them along a row of
+// written in the tiles written (`fresh`: over a fresh picture); returns the
+// rectangles around the tiles whose pixels differ (none when none): each run of them along a row of
 // tiles, joined with the run below when that spans the same columns, or,
 // when those cover more than half of it, the one rectangle around them all
 // (each rectangle is a copy of its own for the browser).
 std::vector<WebPage::Rect> updateShown(const Canvas& canvas, int columns, int rows,
-                                       std::uint8_t* shown) {
-    const Plane& graphics = canvas.graphics();
-    const Plane& text = canvas.text();
+                                       std::uint8_t* shown, bool fresh) {
     const int width = canvas.width();
     const int height = canvas.height();
     std::vector<WebPage::Rect> runs;
     std::vector<std::size_t> above, here;  // runs ending in the row before, and in this one
+    std::vector<char> differs(columns);    // of the tiles of a row of tiles
     std::size_t area = 0;
     int left = width, top = height, right = 0, bottom = 0;
     for (int ty = 0; ty < rows; ++ty) {
         const int y0 = ty * Plane::kTile;
         const int y1 = std::min(y0 + Plane::kTile, height);
         here.clear();
+        if (fresh) {
+            markInk(canvas, ty, columns, shown, differs);
+        } else {
+            markChanged(canvas, ty, columns, shown, differs);
+        }
         int start = -1;  // the run of differing tiles this row is in
         for (int tx = 0; tx <= columns; ++tx) {
-            bool differ = false;
-            if (tx < columns && (graphics.tileChanged(tx, ty) || text.tileChanged(tx, ty))) {
-                const int tileX0 = tx * Plane::kTile;
-                const int tileX1 = std::min(tileX0 + Plane::kTile, width);
-                for (int y = y0; y < y1; ++y) {
-                    const Plane::Columns back = graphics.changedColumns(y, tx);
-                    const Plane::Columns front = text.changedColumns(y, tx);
-                    const int x0 = std::max(tileX0, std::min(back.first, front.first));
-                    const int x1 = std::min(tileX1, std::max(back.last, front.last) + 1);
-                    if (x0 < x1) {
-                        differ |= canvas.shownSpan(y, x0, x1,
-                                                   shown + static_cast<std::size_t>(y) * width);
-                    }
-                }
-            }
+            const bool differ = tx < columns && differs[tx];
             if (differ && start < 0) {
                 start = tx;
             }
@@ -179,27 +229,47 @@ void WebHost::present() {
     }
     const std::vector<WebPage::Rect> changed =
         updateShown(picture, (width + Plane::kTile - 1) / Plane::kTile,
-                    (height + Plane::kTile - 1) / Plane::kTile, shown_.data());
+                    (height + Plane::kTile - 1) / Plane::kTile, shown_.data(), fresh);
     picture.forgetChanges();
-    if (changed.empty() && !fresh) {
+    if (changed.empty()) {
+        if (fresh) {
+            page_.present(width, height, true, {});
+        }
         return;
     }
-    std::size_t area = 0;
+    // The puts go over in batches of at most kPutPixels, a rectangle larger
+    // than that in bands of rows: a first frame's puts, the tiles with ink
+    // (two fifths of a large picture), never take RGBA of their own size.
+    std::vector<WebPage::Rect> bands;
     for (const WebPage::Rect& r : changed) {
-        area += static_cast<std::size_t>(r.width) * r.height;
+        const int rows =
+            std::max(1, static_cast<int>(kPutPixels / static_cast<std::size_t>(r.width)));
+        for (int y = r.y; y < r.y + r.height; y += rows) {
+            bands.push_back({r.x, y, r.width, std::min(rows, r.y + r.height - y)});
+        }
     }
-    puts_.resize(area);
     std::vector<WebPage::Put> puts;
-    std::uint32_t* at = puts_.data();
-    for (const WebPage::Rect& r : changed) {
-        composeRgba(picture, r, at);
-        puts.push_back({r, reinterpret_cast<const std::uint8_t*>(at)});
-        at += static_cast<std::size_t>(r.width) * r.height;
-    }
-    page_.present(width, height, fresh, puts);
-    // A first frame's puts are far larger than a key's: not kept.
-    if (4 * area < puts_.capacity()) {
-        std::vector<std::uint32_t>().swap(puts_);
+    bool first = true;
+    for (std::size_t i = 0; i < bands.size();) {
+        std::size_t area = 0;
+        std::size_t end = i;
+        for (; end < bands.size(); ++end) {
+            const std::size_t more = static_cast<std::size_t>(bands[end].width) * bands[end].height;
+            if (end > i && area + more > kPutPixels) {
+                break;
+            }
+            area += more;
+        }
+        puts_.resize(area);
+        puts.clear();
+        std::uint32_t* at = puts_.data();
+        for (; i < end; ++i) {
+            composeRgba(picture, bands[i], at);
+            puts.push_back({bands[i], reinterpret_cast<const std::uint8_t*>(at)});
+            at += static_cast<std::size_t>(bands[i].width) * bands[i].height;
+        }
+        page_.present(width, height, fresh && first, puts);
+        first = false;
     }
 }
 

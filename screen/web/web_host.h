@@ -36,7 +36,8 @@ public:
     // colour 0 throughout (kPalette[0], opaque) before the puts. Each put is
     // a rectangle of the picture and its pixels, width x height RGBA bytes
     // in rows from the top; only the pixels of the puts differ from what
-    // the page shows.
+    // the page shows. A frame with many pixels to put comes in several
+    // presents, one after another; only the first of a fresh one is fresh.
     struct Rect {
         int x, y, width, height;
     };
@@ -114,6 +115,8 @@ public:
     static void composeRgba(const Canvas& canvas, WebPage::Rect rect, std::uint32_t* rgba);
 
     static constexpr int kWaitMilliseconds = 1000;
+    // The most pixels one present puts (4 MB of RGBA).
+    static constexpr std::size_t kPutPixels = std::size_t{1} << 20;
     static constexpr double kCatchUpMilliseconds = 8;
 
     // The glyphs must be those of the canvas's scale.
@@ -155,7 +158,7 @@ private:
     bool handShown_ = false;
     // The palette index shown at each pixel of the page's picture.
     Plane::Pixels shown_;
-    std::vector<std::uint32_t> puts_;  // the RGBA of a frame's puts
+    std::vector<std::uint32_t> puts_;  // the RGBA of a present's puts
     int shownWidth_ = 0;
     int shownHeight_ = 0;
     std::function<Narration()> narrate_;

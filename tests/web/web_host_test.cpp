@@ -349,6 +349,29 @@ TEST(WebHost, HandsOverChangesFarApartAsRectanglesOfTheirOwn) {
     }
 }
 
+// A frame with more pixels to put than one present takes goes over in
+// several, none larger than that, only the first of them fresh (FakePage
+// checks it), and the page shows the very picture.
+TEST(WebHost, PutsALargeFrameInPresentsOfBoundedSize) {
+    FakePage page;
+    page.scale = 3;
+    Canvas canvas(3);
+    const auto glyphs = makeGlyphs(3);
+    WebHost host(canvas, *glyphs, page);
+    host.fillBox(0, 0, 639, 429, 9);
+    EXPECT_EQ(host.inkey(), "");
+    const std::size_t screen = std::size_t{1920} * 1290;
+    EXPECT_EQ(page.presents,
+              static_cast<int>((screen + WebHost::kPutPixels - 1) / WebHost::kPutPixels));
+    std::size_t put = 0;
+    for (const std::size_t pixels : page.changedPixels) {
+        EXPECT_LE(pixels, WebHost::kPutPixels);
+        put += pixels;
+    }
+    EXPECT_EQ(put, screen);
+    EXPECT_EQ(page.picture, rgbaOf(canvas));
+}
+
 TEST(WebHost, HandsOutAWaitingKeyAtOnce) {
     FakePage page;
     Canvas canvas(1);
