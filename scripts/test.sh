@@ -33,6 +33,6 @@ node tests/web/e2e.mjs --page build-web/twocircles.html --snapshot build/app/sna
 timeout 600 xvfb-run -a -s "-screen 0 2560x2600x24 -noreset" node tests/web/engines.mjs \
     --page build-web/twocircles.html --snapshot build/app/snapshot/twocircles-snapshot --out build-web/engines
 # What a reader waits for (key to paint, a flick's lag, the first frame) at
-# three sizes with the main thread slowed down, against baseline pages:
-# medians of 3 here, about two minutes (docs/performance.md takes 5).
+# four sizes with the main thread slowed down, against baseline pages:
+# medians of 3 here, about three minutes (docs/performance.md takes 5).
 node tests/web/timing.mjs --page build-web/twocircles.html --rounds 3

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -94,11 +93,11 @@ public:
 //
 // A frame reads only the columns written in the tiles written since the
 // last (Plane), against the palette index it keeps of each pixel shown (a
-// byte a pixel, whose pages of background stay the kernel's zero page), and
+// byte a pixel; natively its pages of background stay the zero page), and
 // hands the page the rectangles around the tiles whose pixels differ, each
 // composed into RGBA of its own size (composeRgba): all the browser then
-// copies and paints again. The first frame puts only the tiles that show
-// something other than colour 0, which the page fills in itself.
+// copies and paints again. The first frame puts only the tiles drawn on;
+// the page fills the rest with colour 0 itself.
 //
 // When the window calls for another scale, the host draws the picture anew
 // at that scale (RedrawingScreen), which gives the very pixels a run at

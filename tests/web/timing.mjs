@@ -19,7 +19,7 @@
 //        [--rounds N] [--quick] [--throttle N] [--size NAME] [--verbose]
 // --also measures another build of the page in the same run (before and
 // after a change); --rounds the rounds a figure is the median of (5; the
-// test command takes 3, which keeps the whole grid near two minutes);
+// test command takes 3, which keeps the whole grid near three minutes);
 // --quick measures x1 and x6 at the tablet's size only, --throttle only the
 // one rate, --size only the size whose name begins so (1366x768, 1920x1080,
 // tablet, 2560x1600); --verbose prints each flick's lag and puts, by page.
