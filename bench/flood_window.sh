@@ -11,7 +11,7 @@
 # after in kB.
 set -euo pipefail
 if [[ -z ${FLOOD_IN_XVFB:-} ]]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+    exec bash "$(dirname "$0")/../tests/windowed/own_display.sh" 1280x1024 \
         env FLOOD_IN_XVFB=1 SDL_VIDEODRIVER=x11 bash "$0" "$@"
 fi
 flood_window=$1 close_window=$2 runs=$3 seconds=$4 keys=$5 motions=$6 limit=$7

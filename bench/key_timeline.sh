@@ -73,7 +73,7 @@ command -v perf >/dev/null || {
 
 if [[ -z ${KEY_TIMELINE_IN_XVFB:-} ]]; then
     exec timeout $((runs * (keys / 10 + 30) + 60)) \
-        xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
+        bash "$(dirname "$0")/../tests/windowed/own_display.sh" 1920x1080 \
         env KEY_TIMELINE_IN_XVFB=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
         bash "$0" --runs "$runs" --keys "$keys" --key-list "$key_list" "$build"
 fi

@@ -70,7 +70,7 @@ done
     echo "$0: $probe is not built: it needs libxdamage-dev and libxtst-dev" >&2
     exit 1
 }
-for tool in xvfb-run xauth; do
+for tool in Xvfb; do
     command -v "$tool" >/dev/null || {
         echo "$0: $tool is not installed (bash scripts/setup-debian.sh test)" >&2
         exit 1
@@ -83,7 +83,7 @@ done
 
 if [[ -z ${MEASURE_WINDOW_IN_XVFB:-} ]]; then
     exec timeout "$(awk -v r="$runs" -v i="$idle" -v k="$keys" 'BEGIN { printf "%d", r * (6 * (i + 4) + k / 2 + 10) + 60 }')" \
-        xvfb-run -a -s "-screen 0 ${screen}x24 -noreset" \
+        bash "$(dirname "$0")/../tests/windowed/own_display.sh" "$screen" \
         env MEASURE_WINDOW_IN_XVFB=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
         bash "$0" --runs "$runs" --keys "$keys" --idle "$idle" --screen "$screen" \
         ${before:+--before "$before"} "$build"

@@ -17,7 +17,7 @@
 // Medians of the rounds, with ranges, in ms, and each page's first paint
 // as a ratio of the minimal page's. --also measures another build of the
 // page in the same run (before and after a change; it may be given again).
-//   xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" node bench/web_first_frame.mjs \
+//   bash tests/windowed/own_display.sh 1920x1080 node bench/web_first_frame.mjs \
 //       [--page build-web/twocircles.html] [--also OTHER.html] [--rounds 7]
 //       [--engine webkit|chromium|firefox]
 // WebKitGTK needs webkit2gtk-driver and an X display, Firefox firefox-esr

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "demonstration.h"
 
+#include <utility>
+
 #include "figure_pass.h"
 #include "key_wait.h"
 #include "movement_rules.h"
@@ -31,11 +33,16 @@ MenuOutcome Demonstration::keyLoop() {
         if (!key) {
             return MenuOutcome::stop;
         }
+        lost_.clear();
         state_.A_key = std::move(*key);
         if (const auto outcome = runMenuCommands(state_, screen_, mode_);
             outcome != MenuOutcome::goOn) {
+            if (outcome == MenuOutcome::startOver) {
+                lost_ = std::exchange(figure_, {});
+            }
             return outcome;
         }
+        figure_.add(state_.A_key[0]);
         state_.Z = 0;
         FigurePass(state_, screen_);
         applyMovementRules(state_);

@@ -35,6 +35,14 @@ modes=$(cd "$root" && find usr -printf '%y %m /%p\n' |
     awk '!(($1 == "d" && $2 == 755) || ($1 == "f" && $2 == ($3 ~ /^\/usr\/bin\// ? 755 : 644)))')
 [[ -z $modes ]] || fail "installed with the wrong modes (type, mode, path): $modes"
 
+# Every link of the installed README to a file reaches an installed file.
+doc=$root/usr/share/doc/twocircles
+links=$(grep -o '](\([^)#]*\))' "$doc/README.md" | sed 's/^](//; s/)$//' | grep -v '^[a-z]*:' | sort -u)
+[[ -n $links ]] || fail "the installed README links to no file"
+for link in $links; do
+    [[ -f $doc/$link ]] || fail "the installed README links to $link, which is not installed"
+done
+
 desktop=$root/usr/share/applications/twocircles.desktop
 report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
 [[ -z $report ]] || fail "desktop-file-validate has remarks: $report"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "redrawing_screen.h"
 
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -45,27 +46,37 @@ private:
 }  // namespace
 
 void RedrawingScreen::clearScreen() {
-    CanvasScreen::clearScreen();
+    if (!quiet_) {
+        CanvasScreen::clearScreen();
+    }
     log_.keep(ScreenOp::clearScreen());
 }
 
 void RedrawingScreen::setWindow(float x1, float y1, float x2, float y2) {
-    CanvasScreen::setWindow(x1, y1, x2, y2);
+    if (!quiet_) {
+        CanvasScreen::setWindow(x1, y1, x2, y2);
+    }
     log_.keep(ScreenOp::setWindow(x1, y1, x2, y2));
 }
 
 void RedrawingScreen::locate(int column, int row) {
-    CanvasScreen::locate(column, row);
+    if (!quiet_) {
+        CanvasScreen::locate(column, row);
+    }
     log_.keep(ScreenOp::locate(column, row));
 }
 
 void RedrawingScreen::print(std::string_view text, bool lineBreak) {
-    CanvasScreen::print(text, lineBreak);
+    if (!quiet_) {
+        CanvasScreen::print(text, lineBreak);
+    }
     log_.keep(ScreenOp::print(text, lineBreak));
 }
 
 void RedrawingScreen::line(float x1, float y1, float x2, float y2, int colour) {
-    CanvasScreen::line(x1, y1, x2, y2, colour);
+    if (!quiet_) {
+        CanvasScreen::line(x1, y1, x2, y2, colour);
+    }
     penX_ = x2;
     penY_ = y2;
     log_.keep(ScreenOp::line(x1, y1, x2, y2, colour));
@@ -77,17 +88,23 @@ void RedrawingScreen::lineTo(float x, float y, int colour) {
 }
 
 void RedrawingScreen::fillBox(float x1, float y1, float x2, float y2, int colour) {
-    CanvasScreen::fillBox(x1, y1, x2, y2, colour);
+    if (!quiet_) {
+        CanvasScreen::fillBox(x1, y1, x2, y2, colour);
+    }
     log_.keep(ScreenOp::fillBox(x1, y1, x2, y2, colour));
 }
 
 void RedrawingScreen::circle(float cx, float cy, float radius, int colour) {
-    CanvasScreen::circle(cx, cy, radius, colour);
+    if (!quiet_) {
+        CanvasScreen::circle(cx, cy, radius, colour);
+    }
     log_.keep(ScreenOp::circle(cx, cy, radius, colour));
 }
 
 void RedrawingScreen::symbol(float x, float y, std::string_view text, int colour) {
-    CanvasScreen::symbol(x, y, text, colour);
+    if (!quiet_) {
+        CanvasScreen::symbol(x, y, text, colour);
+    }
     log_.keep(ScreenOp::symbol(x, y, text, colour));
 }
 
@@ -98,4 +115,28 @@ void RedrawingScreen::redrawAt(double scale) {
     CanvasScreen::clearScreen();
     Unkept drawing(*this);
     log_.replay(drawing);
+}
+
+void RedrawingScreen::replay(std::string_view keys) {
+    replay_ = keys;
+    replayed_ = 0;
+    quiet_ = !keys.empty();
+}
+
+std::string RedrawingScreen::takeReplayed() {
+    if (!quiet_) {
+        return {};
+    }
+    if (replayed_ < replay_.size()) {
+        return std::string(1, replay_[replayed_++]);
+    }
+    quiet_ = false;
+    if (!log_.complete()) {
+        throw std::runtime_error("the figure has too much on it to be drawn");
+    }
+    redrawAt(canvas().scale());
+    if (afterReplay_) {
+        afterReplay_();
+    }
+    return {};
 }

@@ -13,11 +13,19 @@ unset DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR SDL_VIDEODRIVER
 # arguments (| between them) | status | stdout holds | stderr is one line holding
 # ("" for nothing on that stream)
 cases=(
-    "--help|0|Usage: twocircles [--help|"
+    "--help|0|Usage: twocircles [--figure CODE|"
     "-h|0|Options:|"
     "--version|0|twocircles 1.|"
     "--bogus|2||twocircles: unknown option '--bogus' (see --help)"
-    "figure.png|2||twocircles: unexpected argument 'figure.png' (see --help)"
+    "figure.png|2||twocircles: cannot read 'figure.png': No such file or directory"
+    "figure.png|extra|2||twocircles: unexpected argument 'extra' (see --help)"
+    "figure.txt|2||twocircles: unexpected argument 'figure.txt' (see --help)"
+    "--figure|2||twocircles: --figure needs a figure code (see --help)"
+    "--figure|2Q|2||twocircles: figure code: version 2 is not one this program reads"
+    "--figure|1RQ|2||twocircles: figure code: \"Q\" at character 3 is no key letter"
+    "--figure|1R0|2||twocircles: figure code: the count at character 3 starts with 0"
+    "--figure|1R99999999|2||twocircles: figure code: it holds more than 100000 keys"
+    "--figure|1R|extra|2||twocircles: unexpected argument 'extra' (see --help)"
     "--help|extra|2||unexpected argument 'extra'"
     "--version|--help|2||unknown option '--help'"
     "--fullscreen|2||unknown option '--fullscreen'"

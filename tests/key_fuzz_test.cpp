@@ -33,7 +33,9 @@
 #include <vector>
 
 #include "canvas.h"
+#include "demo_run.h"
 #include "demonstration.h"
+#include "figure_code.h"
 #include "figure_pass.h"
 #include "freetype_glyphs.h"
 #include "menu_commands.h"
@@ -41,6 +43,7 @@
 #include "pointer_choice.h"
 #include "pointer_gestures.h"
 #include "recording_screen.h"
+#include "redrawing_screen.h"
 #include "scripted_screen.h"
 #include "test_screens.h"
 #include "utf8.h"
@@ -164,6 +167,30 @@ private:
     int repeats_ = 0;
 };
 
+// A host that replays as the desktop's and the page's do
+// (RedrawingScreen::replay), with no other keys: the program ends once the
+// replay is over.
+class ReplayingScreen : public RedrawingScreen {
+public:
+    using RedrawingScreen::RedrawingScreen;
+
+    std::string inkey() override {
+        if (!std::exchange(afterEmptyPoll_, true)) {
+            return {};
+        }
+        std::string key = takeReplayed();
+        afterEmptyPoll_ = key.empty();
+        done_ = key.empty();
+        return key;
+    }
+    void end() override {}
+    bool pumpEvents() override { return !done_; }
+
+private:
+    bool afterEmptyPoll_ = false;
+    bool done_ = false;
+};
+
 // A pointer's actions as the fuzzing draws them: presses mostly on or
 // near what can be taken hold of (P', Q', circle B's outline and inside,
 // the words of the commands), else anywhere, off the screen too; moves
@@ -260,6 +287,7 @@ class KeyFuzzer {
 public:
     KeyFuzzer(const FuzzRun& run, GlyphSource& glyphs)
         : run_(run),
+          glyphs_(glyphs),
           canvas_(run.scale),
           screen_(canvas_, glyphs),
           demonstration_(screen_),
@@ -269,7 +297,8 @@ public:
           pointerDraw_(~run.seed),
           turns_(run.seed + 1),
           startGraphics_(canvas_.graphics()),
-          startText_(canvas_.text()) {
+          startText_(canvas_.text()),
+          beforeStartOver_{canvas_.graphics(), canvas_.text(), DemoMode::loop, {}} {
         gestures_.setPixelsPerUnit(run.scale);  // as a window at the run's scale
     }
 
@@ -308,6 +337,10 @@ private:
             return;
         }
         lastKey_ = pressed_ == run_.keys ? '9' : nextKey();
+        if (lastKey_ == '9') {
+            beforeStartOver_ = {canvas_.graphics(), canvas_.text(), demonstration_.mode(),
+                                demonstration_.figure().code()};
+        }
         recent_.push_back(lastKey_);
         if (recent_.size() > 24) {
             recent_.pop_front();
@@ -423,6 +456,7 @@ private:
                 << field.name << " = " << s.*field.member << ", " << where();
         }
         if (lastKey_ == '9') {
+            checkLostFigure();
             EXPECT_EQ(demonstration_.mode(), DemoMode::loop) << where();
             EXPECT_TRUE(canvas_.graphics() == startGraphics_)
                 << "graphics differ from the first start screen, " << where();
@@ -433,6 +467,45 @@ private:
                 ADD_FAILURE() << *ghost << ", " << where();
             }
         }
+    }
+
+    // The figure a start-over threw away comes back from its code, replayed
+    // key by key and replayed quietly: the very picture (less the quit
+    // prompt, which is no part of the figure).
+    void checkLostFigure() {
+        const Before& before = beforeStartOver_;
+        const std::string& code = demonstration_.lostFigure().code();
+        EXPECT_EQ(code, before.code) << where();
+        const DecodedFigure figure = decodeFigureCode(code);
+        ASSERT_EQ(figure.error, "") << where();
+        GlyphSource& glyphs = glyphs_;
+        Canvas pressed(run_.scale);
+        ScriptedScreen scripted(pressed, glyphs);
+        const std::vector<std::string> keys = keysOfBytes(figure.keys);
+        scripted.pressKeys({keys.begin(), keys.end()});
+        Demonstration(scripted).run();
+        Canvas quiet(run_.scale);
+        ReplayingScreen replaying(quiet, glyphs);
+        replaying.replay(figure.keys);
+        Demonstration(replaying).run();
+        for (const Canvas* replayed : {&pressed, &quiet}) {
+            EXPECT_TRUE(replayed->graphics() == before.graphics)
+                << (replayed == &quiet ? "quietly " : "") << "replayed " << code
+                << ", the graphics differ, " << where();
+            if (before.mode == DemoMode::loop) {
+                EXPECT_TRUE(replayed->text() == before.text)
+                    << (replayed == &quiet ? "quietly " : "") << "replayed " << code
+                    << ", the text differs, " << where();
+            }
+        }
+    }
+
+    static std::vector<std::string> keysOfBytes(const std::string& bytes) {
+        std::vector<std::string> keys;
+        for (const char c : bytes) {
+            keys.emplace_back(1, c);
+        }
+        return keys;
     }
 
     std::string where() const {
@@ -449,6 +522,7 @@ private:
     }
 
     FuzzRun run_;
+    GlyphSource& glyphs_;
     Canvas canvas_;
     ScriptedScreen screen_;
     Demonstration demonstration_;
@@ -467,6 +541,11 @@ private:
     std::array<long, 6> fromGestures_{};
     Plane startGraphics_;
     Plane startText_;
+    struct Before {
+        Plane graphics, text;
+        DemoMode mode;
+        std::string code;
+    } beforeStartOver_;
     bool started_ = false;
     long pressed_ = 0;
     char lastKey_ = 0;
@@ -522,6 +601,35 @@ TEST(KeyFuzzLong, OnDemand) {
     fuzz({fromEnvironment("TWOCIRCLES_FUZZ_SCALE", 1.0),
           fromEnvironment<std::uint64_t>("TWOCIRCLES_FUZZ_SEED", 1), keys,
           fromEnvironment<long>("TWOCIRCLES_FUZZ_GHOST_EVERY", 1)});
+}
+
+// Keys replayed quietly, drawn once from the redraw log, give the picture
+// the keys give pressed one by one, at the scales of real windows.
+TEST(QuietReplay, GivesThePictureOfTheKeysPressed) {
+    const std::string right(1, key_code::right), up(1, key_code::up);
+    const std::string cases[] = {
+        repeated(right, 10) + repeated("4", 8), repeated(up, 30) + "53" + "2222",
+        repeated(right, 40) + "5" + repeated("6", 9) + "3" + repeated("8", 7)};
+    for (const double scale : {1.0, 1.7859375, 1.953125, 2.2326}) {
+        FreeTypeGlyphs glyphs(TWOCIRCLES_TEST_FONT, scale);
+        for (const std::string& keys : cases) {
+            Canvas pressed(scale);
+            ScriptedScreen scripted(pressed, glyphs);
+            std::deque<std::string> list;
+            for (const char c : keys) {
+                list.emplace_back(1, c);
+            }
+            scripted.pressKeys(list);
+            Demonstration(scripted).run();
+            Canvas quiet(scale);
+            ReplayingScreen replaying(quiet, glyphs);
+            replaying.replay(keys);
+            Demonstration(replaying).run();
+            EXPECT_TRUE(quiet.graphics() == pressed.graphics())
+                << scale << ": " << figureCodeOf(keys);
+            EXPECT_TRUE(quiet.text() == pressed.text()) << scale << ": " << figureCodeOf(keys);
+        }
+    }
 }
 
 // The fuzzing's own checks see a stray pixel anywhere, and overlook one

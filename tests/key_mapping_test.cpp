@@ -98,16 +98,25 @@ TEST(FullscreenToggle, IsF11OrAltEnterOnly) {
     EXPECT_FALSE(isFullscreenToggle(keysym(SDL_SCANCODE_A, SDLK_a, KMOD_LALT)));
 }
 
-TEST(SaveShortcut, IsCtrlOrCommandS) {
-    EXPECT_TRUE(isSaveShortcut(keysym(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL)));
-    EXPECT_TRUE(isSaveShortcut(keysym(SDL_SCANCODE_S, SDLK_s, KMOD_RCTRL | KMOD_NUM)));
-    EXPECT_TRUE(isSaveShortcut(keysym(SDL_SCANCODE_S, SDLK_s, KMOD_LGUI)));
-    // A layout whose S key gives another letter: the physical key counts.
-    EXPECT_TRUE(isSaveShortcut(keysym(SDL_SCANCODE_S, SDLK_o, KMOD_LCTRL)));
-    EXPECT_FALSE(isSaveShortcut(keysym(SDL_SCANCODE_S, SDLK_s)));
-    EXPECT_FALSE(isSaveShortcut(keysym(SDL_SCANCODE_S, SDLK_s, KMOD_LSHIFT)));
-    EXPECT_FALSE(isSaveShortcut(keysym(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL | KMOD_LALT)));
-    EXPECT_FALSE(isSaveShortcut(keysym(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL)));
+TEST(Shortcuts, AreCtrlOrCommandWithSCOrZ) {
+    const Shortcut save = Shortcut::save, copy = Shortcut::copy, undo = Shortcut::undo,
+                   none = Shortcut::none;
+    EXPECT_EQ(shortcutOf(keysym(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL)), save);
+    EXPECT_EQ(shortcutOf(keysym(SDL_SCANCODE_S, SDLK_s, KMOD_RCTRL | KMOD_NUM)), save);
+    EXPECT_EQ(shortcutOf(keysym(SDL_SCANCODE_S, SDLK_s, KMOD_LGUI)), save);
+    EXPECT_EQ(shortcutOf(keysym(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL)), copy);
+    EXPECT_EQ(shortcutOf(keysym(SDL_SCANCODE_Z, SDLK_z, KMOD_RCTRL)), undo);
+    EXPECT_EQ(shortcutOf(keysym(SDL_SCANCODE_Z, SDLK_z, KMOD_LGUI | KMOD_CAPS)), undo);
+    // A layout whose S key gives another letter: the physical key counts,
+    // unless the letter is one of the others (AZERTY's Z is QWERTY's W).
+    EXPECT_EQ(shortcutOf(keysym(SDL_SCANCODE_S, SDLK_o, KMOD_LCTRL)), save);
+    EXPECT_EQ(shortcutOf(keysym(SDL_SCANCODE_W, SDLK_z, KMOD_LCTRL)), undo);
+    EXPECT_EQ(shortcutOf(keysym(SDL_SCANCODE_Z, SDLK_w, KMOD_LCTRL)), undo);
+    EXPECT_EQ(shortcutOf(keysym(SDL_SCANCODE_S, SDLK_s)), none);
+    EXPECT_EQ(shortcutOf(keysym(SDL_SCANCODE_C, SDLK_c, KMOD_LSHIFT)), none);
+    EXPECT_EQ(shortcutOf(keysym(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL | KMOD_LALT)), none);
+    EXPECT_EQ(shortcutOf(keysym(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL | KMOD_RALT)), none);
+    EXPECT_EQ(shortcutOf(keysym(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL)), none);
 }
 
 }  // namespace

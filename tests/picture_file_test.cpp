@@ -10,7 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+
+#include "png_file.h"
 
 namespace {
 
@@ -87,8 +90,8 @@ std::pair<int, int> pngSize(const fs::path& file) {
 TEST_F(PictureFile, SavesAtTheCanvasesScaleAndNeverOverAnEarlierOne) {
     const Canvas canvas(1.5);
     const std::time_t now = 1798175400;
-    const SavedPicture first = savePicture(canvas, home_.string(), now);
-    const SavedPicture second = savePicture(canvas, home_.string() + "/", now);
+    const SavedPicture first = savePicture(canvas, "1R5", home_.string(), now);
+    const SavedPicture second = savePicture(canvas, "1R5", home_.string() + "/", now);
     ASSERT_TRUE(first.ok) << first.message;
     ASSERT_TRUE(second.ok) << second.message;
     EXPECT_EQ(fs::path(first.path).parent_path(), home_);
@@ -103,11 +106,51 @@ TEST_F(PictureFile, SavesAtTheCanvasesScaleAndNeverOverAnEarlierOne) {
 TEST_F(PictureFile, AFolderItCannotWriteInIsSaidAndLeavesNothing) {
     const Canvas canvas(1);
     const fs::path missing = home_ / "gone";
-    const SavedPicture saved = savePicture(canvas, missing.string(), 1798175400);
+    const SavedPicture saved = savePicture(canvas, "1", missing.string(), 1798175400);
     EXPECT_FALSE(saved.ok);
     EXPECT_EQ(saved.message.rfind("保存できませんでした: cannot write ", 0), 0u) << saved.message;
     EXPECT_NE(saved.message.find("No such file or directory"), std::string::npos) << saved.message;
     EXPECT_EQ(std::distance(fs::directory_iterator(home_), fs::directory_iterator()), 2);
+}
+
+// The figure's code goes into the picture and comes out as it went in; a
+// file that cannot give one says why in one line, and gives no code.
+TEST_F(PictureFile, ThePictureCarriesTheFigureCode) {
+    const Canvas canvas(1);
+    const SavedPicture saved = savePicture(canvas, "1R12DA", home_.string(), 1798175400);
+    ASSERT_TRUE(saved.ok) << saved.message;
+    const FigureOfPicture read = readFigureOfPicture(saved.path);
+    EXPECT_EQ(read.error, "");
+    EXPECT_EQ(read.code, "1R12DA");
+
+    std::ifstream in(saved.path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto write = [&](const std::string& name, const std::string& content) {
+        std::ofstream(home_ / name, std::ios::binary) << content;
+        return (home_ / name).string();
+    };
+    fs::create_directory(home_ / "codeless");
+    const std::string noCode =
+        savePicture(canvas, "", (home_ / "codeless").string(), 1798175400).path;
+    struct Case {
+        std::string path, error;
+    };
+    const Case cases[] = {
+        {(home_ / "missing.png").string(),
+         "cannot read '" + (home_ / "missing.png").string() + "': No such file or directory"},
+        {write("text.png", "just some words\n"), " is not a PNG picture"},
+        {write("empty.png", ""), " is not a PNG picture"},
+        {write("cut.png", bytes.substr(0, bytes.size() / 2)), " is a broken PNG picture"},
+        {write("flipped.png", std::string(bytes).replace(bytes.size() - 20, 1, "x")),
+         " is a broken PNG picture"},
+        {noCode, " carries no figure code: it was not saved by twocircles"},
+    };
+    for (const Case& c : cases) {
+        const FigureOfPicture bad = readFigureOfPicture(c.path);
+        EXPECT_EQ(bad.code, "") << c.path;
+        EXPECT_NE(bad.error.find(c.error), std::string::npos) << c.path << ": " << bad.error;
+        EXPECT_EQ(bad.error.find('\n'), std::string::npos) << bad.error;
+    }
 }
 
 }  // namespace

@@ -308,17 +308,66 @@ TEST_F(SdlHostTest, F11SwitchesToTheFullScreen) {
               static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
 }
 
-TEST_F(SdlHostTest, CtrlSSavesOnceAndTheTitleSaysHow) {
-    int saves = 0;
-    host_->setSaver([&saves] { return "saved " + std::to_string(++saves); });
-    pushKey(SDL_SCANCODE_3, SDLK_3);
-    pushKey(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL);
-    pushKey(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL, SDL_KEYDOWN, 1);  // held: once
+TEST_F(SdlHostTest, EachShortcutActsOnceAndTheTitleSaysHow) {
+    struct Case {
+        Shortcut shortcut;
+        SDL_Scancode scancode;
+        SDL_Keycode sym;
+    };
+    for (const Case c : {Case{Shortcut::save, SDL_SCANCODE_S, SDLK_s},
+                         Case{Shortcut::copy, SDL_SCANCODE_C, SDLK_c},
+                         Case{Shortcut::undo, SDL_SCANCODE_Z, SDLK_z}}) {
+        int acts = 0;
+        host_->setShortcut(c.shortcut, [&acts] { return "done " + std::to_string(++acts); });
+        pushKey(SDL_SCANCODE_3, SDLK_3);
+        pushKey(c.scancode, c.sym, KMOD_LCTRL);
+        pushKey(c.scancode, c.sym, KMOD_LCTRL, SDL_KEYDOWN, 1);  // held: once
+        pushKey(SDL_SCANCODE_4, SDLK_4);
+        EXPECT_EQ(host_->inkey(), "3");
+        EXPECT_EQ(host_->inkey(), "4");  // no letter for the program
+        EXPECT_EQ(acts, 1);
+        EXPECT_STREQ(SDL_GetWindowTitle(window_->window()), "done 1");
+        host_->setShortcut(c.shortcut, {});
+    }
+}
+
+// A file dropped on the window goes to what opens it, once, and the title
+// says how that went; the program sees no key for it.
+TEST_F(SdlHostTest, AFileDroppedOnTheWindowIsOpened) {
+    std::vector<std::string> opened;
+    host_->setFileDrop([&opened](const std::string& path) {
+        opened.push_back(path);
+        return "opened " + path;
+    });
+    SDL_Event event{};
+    event.type = SDL_DROPFILE;
+    event.drop.file = SDL_strdup("/tmp/figure.png");  // freed by the host
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     pushKey(SDL_SCANCODE_4, SDLK_4);
-    EXPECT_EQ(host_->inkey(), "3");
-    EXPECT_EQ(host_->inkey(), "4");  // no "s" for the program
-    EXPECT_EQ(saves, 1);
-    EXPECT_STREQ(SDL_GetWindowTitle(window_->window()), "saved 1");
+    EXPECT_EQ(host_->inkey(), "4");
+    EXPECT_EQ(opened, std::vector<std::string>{"/tmp/figure.png"});
+    EXPECT_STREQ(SDL_GetWindowTitle(window_->window()), "opened /tmp/figure.png");
+}
+
+// Replayed keys come before the keyboard's, one on each poll after an
+// empty one, and nothing is drawn on the way: the canvas is drawn once,
+// from the log, when the last is handled.
+TEST_F(SdlHostTest, ReplayedKeysComeFirstAndAreShownOnlyAtTheEnd) {
+    pushKey(SDL_SCANCODE_4, SDLK_4);
+    host_->replay("52");
+    const auto written = [this] { return (*canvas_).graphics().tileChanged(0, 0); };
+    (*canvas_).forgetChanges();
+    EXPECT_EQ(host_->inkey(), "");  // the first poll is taken for a busy one
+    EXPECT_EQ(host_->inkey(), "5");
+    host_->fillBox(0, 0, 20, 20, 15);
+    EXPECT_FALSE(written());
+    EXPECT_EQ(host_->inkey(), "");
+    EXPECT_EQ(host_->inkey(), "2");
+    EXPECT_TRUE(host_->replaying());
+    EXPECT_EQ(host_->inkey(), "");
+    EXPECT_EQ(host_->inkey(), "4");  // the replay over, the picture drawn
+    EXPECT_FALSE(host_->replaying());
+    EXPECT_EQ((*canvas_).graphics().at(5, 5), 15);
 }
 
 // The title back once the message's time is up; a newer message starts it

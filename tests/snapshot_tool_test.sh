@@ -42,6 +42,56 @@ PY
 arrow=$("$tool" --keys '→' --trace | tail -n 1)
 [[ $arrow == *'"PP1": -35,'* && $arrow == *'"A$": "\u001c"'* ]] || fail "arrow key in the trace: $arrow"
 
+# The figure code: the keys taken since the last start (a drag's steps
+# included; 9 starts a new record), on the trace's last line and from
+# --print-figure; --figure and --figure-of start there, before any other
+# key, and give the very picture, which carries its code.
+[[ $("$tool" --keys '→→→↓5' --print-figure) == 1R3DA ]] || fail "--print-figure"
+[[ $("$tool" --keys '↓↓9→→→↓5x' --print-figure) == 1R3DAX ]] || fail "--print-figure after a 9"
+[[ $("$tool" --keys '→1x9' --print-figure) == 1 ]] || fail "--print-figure after 9 at the prompt"
+dragged=$("$tool" --pointer 'press 492,143 move 520,220 release' --print-figure)
+[[ $dragged =~ ^1R[0-9]+$ ]] || fail "a drag of P′ is not a run of →: $dragged"
+last=$("$tool" --keys '→→5' --trace | tail -n 1)
+[[ $last == *'"figure": "1R2A"}' ]] || fail "the trace's last line lacks the figure: $last"
+[[ $("$tool" --keys '→→5' --trace | grep -c figure) == 1 ]] || fail "the figure on more than the last line"
+"$tool" --keys '→→→↓5' --scale 1.5 --png "$work/keys.png" || fail "keys picture"
+"$tool" --figure 1R3DA --scale 1.5 --png "$work/code.png" || fail "--figure picture"
+cmp -s "$work/keys.png" "$work/code.png" || fail "--figure gives another picture than its keys"
+"$tool" --figure 1r3da --scale 1.5 --png "$work/small.png" || fail "--figure in small letters"
+cmp -s "$work/keys.png" "$work/small.png" || fail "a code in small letters gives another picture"
+[[ $("$tool" --figure-of "$work/code.png" --print-figure) == 1R3DA ]] || fail "--figure-of"
+[[ $("$tool" --keys 4 --figure-of "$work/code.png" --print-figure) == 1R3DAW ]] ||
+    fail "--figure-of does not come before --keys"
+"$tool" --figure "$dragged" --keys 3 --png "$work/dragged-code.png" &&
+    "$tool" --pointer 'press 492,143 move 520,220 release' --keys 3 --png "$work/dragged.png" &&
+    same_picture "$work/dragged.png" "$work/dragged-code.png" || fail "a drag's code gives another picture"
+
+# Codes and pictures that give no figure: status 2, one line that says why.
+printf 'not a picture' >"$work/text.png"
+head -c 300 "$work/code.png" >"$work/cut.png"
+convert "$work/code.png" -strip "$work/stripped.png" 2>/dev/null
+# arguments | what the line holds
+refused=(
+    "--figure 2R|figure code: version 2 is not one this program reads"
+    "--figure 1R5Q|\"Q\" at character 4 is no key letter"
+    "--figure 1R0|the count at character 3 starts with 0"
+    "--figure 1R200000|it holds more than 100000 keys"
+    "--figure 1R --figure 1L|the figure to start at is given once"
+    "--figure-of $work/text.png|is not a PNG picture"
+    "--figure-of $work/cut.png|is a broken PNG picture"
+    "--figure-of $work/stripped.png|carries no figure code"
+    "--figure-of $work/none.png|No such file or directory"
+)
+for case in "${refused[@]}"; do
+    IFS='|' read -r arguments message <<<"$case"
+    read -r -a arguments <<<"$arguments"
+    "$tool" "${arguments[@]}" --print-figure >"$work/out" 2>"$work/err"
+    status=$?
+    [[ $status == 2 && ! -s $work/out && $(wc -l <"$work/err") == 1 &&
+        $(cat "$work/err") == *"$message"* ]] ||
+        fail "${arguments[*]}: status $status, $(cat "$work/err")"
+done
+
 # Bad arguments: status 2, one line on stderr, and no file left behind.
 bad_cases=(
     "--bogus"

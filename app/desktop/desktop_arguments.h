@@ -2,9 +2,15 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
-// The command line of twocircles: nothing opens the window; --help and
-// --version are answered on standard output; anything else is refused with
-// one line on standard error. Returns the exit status when the program has
-// answered and should stop, nothing when the window is to open.
-std::optional<int> answerArguments(int argc, char** argv);
+// What the command line asks of twocircles: nothing, --figure CODE or a
+// PNG picture saved by twocircles opens the window (at that figure);
+// --help and --version are answered on standard output; anything else,
+// and a code or picture that gives no figure, is refused with one line on
+// standard error.
+struct DesktopStart {
+    std::optional<int> status;  // the exit status, when the program is to stop
+    std::string figureKeys;     // the keys of the figure to start at
+};
+DesktopStart answerArguments(int argc, char** argv);

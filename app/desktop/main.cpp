@@ -14,9 +14,12 @@
 #include "demonstration.h"
 #include "desktop_arguments.h"
 #include "error_box.h"
+#include "figure_code.h"
+#include "figure_opener.h"
 #include "font_locator.h"
 #include "freetype_glyphs.h"
 #include "picture_file.h"
+#include "png_file.h"
 #include "pointer_gestures.h"
 #include "program_characters.h"
 #include "sdl_host.h"
@@ -39,8 +42,9 @@ int fail(const std::string& message, bool displayFound, SDL_Window* parent = nul
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const std::optional<int> status = answerArguments(argc, argv)) {
-        return *status;
+    const DesktopStart start = answerArguments(argc, argv);
+    if (start.status) {
+        return *start.status;
     }
     // fontconfig takes some 10 ms to read its configuration: when it has
     // to be asked, it is asked on a thread while SDL opens the window. No
@@ -88,9 +92,39 @@ int main(int argc, char** argv) {
         Demonstration demonstration(host);
         PointerGestures gestures(demonstration);
         host.setPointerInput(&gestures);
-        host.setSaver([&canvas] {
-            return savePicture(canvas, picturesFolder(), std::time(nullptr)).message;
+        const FigureRecord& figure = demonstration.figure();
+        host.setShortcut(Shortcut::save, [&canvas, &figure] {
+            return savePicture(canvas, figure.codable() ? figure.code() : std::string(),
+                               picturesFolder(), std::time(nullptr))
+                .message;
         });
+        host.setShortcut(Shortcut::copy, [&figure]() -> std::string {
+            if (!figure.codable()) {
+                return "コピーできませんでした: キーが多すぎます";
+            }
+            if (SDL_SetClipboardText(figure.code().c_str()) != 0) {
+                return std::string("コピーできませんでした: ") + SDL_GetError();
+            }
+            return "図形コードをコピーしました: " + figure.code();
+        });
+        FigureOpener opener(demonstration, [&host](std::string keys) { host.replay(keys); });
+        host.afterReplay([&opener] { opener.replayed(); });
+        host.setShortcut(Shortcut::undo, [&opener]() -> std::string {
+            return opener.undo() ? "元に戻しました" : "元に戻す図形はありません";
+        });
+        // A picture dropped on the window: its figure, or a line why not,
+        // the figure staying.
+        host.setFileDrop([&opener](const std::string& path) -> std::string {
+            const FigureOfPicture picture = readFigureOfPicture(path);
+            DecodedFigure figure = picture.error.empty() ? decodeFigureCode(picture.code)
+                                                         : DecodedFigure{{}, picture.error};
+            if (!figure.error.empty()) {
+                return "開けませんでした: " + figure.error;
+            }
+            opener.open(figure.keys);
+            return "開きました: " + path;
+        });
+        host.replay(start.figureKeys);
         demonstration.run();
     } catch (const std::bad_alloc&) {
         return fail("out of memory", true, window->window());

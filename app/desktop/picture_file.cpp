@@ -78,7 +78,8 @@ std::string pictureName(std::time_t now) {
     return name;
 }
 
-SavedPicture savePicture(const Canvas& canvas, const std::string& folder, std::time_t now) {
+SavedPicture savePicture(const Canvas& canvas, const std::string& figureCode,
+                         const std::string& folder, std::time_t now) {
     const std::string base = pictureName(now);
     const std::string stem = base.substr(0, base.size() - 4);
     const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + '/';
@@ -102,7 +103,7 @@ SavedPicture savePicture(const Canvas& canvas, const std::string& folder, std::t
     std::string error;
     try {
         PendingPng png(path);
-        if (png.ok() && png.commit(canvas)) {
+        if (png.ok() && png.commit(canvas, figureCode)) {
             return {true, path, "保存しました: " + path};
         }
         error = png.error();

@@ -28,8 +28,10 @@ struct SavedPicture {
     std::string message;  // what the window's title tells
 };
 
-// Writes the canvas's shown picture into `folder` under pictureName(now),
+// Writes the canvas's shown picture, with the figure's code (PendingPng),
+// into `folder` under pictureName(now),
 // or with -2, -3, … before .png when that name is taken: a picture saved
 // before is never replaced. A picture that cannot be written in full
 // leaves no file behind.
-SavedPicture savePicture(const Canvas& canvas, const std::string& folder, std::time_t now);
+SavedPicture savePicture(const Canvas& canvas, const std::string& figureCode,
+                         const std::string& folder, std::time_t now);

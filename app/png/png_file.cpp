@@ -11,9 +11,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "palette.h"
@@ -111,7 +113,7 @@ extern "C" void jumpBack(png_structp png, png_const_charp) {
 extern "C" void ignoreWarning(png_structp, png_const_charp) {}
 
 // Returns 0, or the errno of the failure (ENOMEM when libpng ran out).
-int writePng(int descriptor, const Canvas& canvas) {
+int writePng(int descriptor, const Canvas& canvas, const std::string& figureCode) {
     Output out{descriptor};
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpBack, ignoreWarning);
@@ -129,6 +131,18 @@ int writePng(int descriptor, const Canvas& canvas) {
     png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width()),
                  static_cast<png_uint_32>(canvas.height()), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Nothing here may own memory: libpng's errors jump back past this
+    // frame's destructors. (libpng only reads the chunk's strings.)
+    char keyword[sizeof "twocircles figure"] = "twocircles figure";
+    static_assert(std::string_view(kFigureKeyword) == "twocircles figure");
+    png_text chunk{};
+    chunk.compression = PNG_TEXT_COMPRESSION_NONE;
+    chunk.key = keyword;
+    chunk.text = const_cast<char*>(figureCode.c_str());
+    chunk.text_length = figureCode.size();
+    if (!figureCode.empty()) {
+        png_set_text(png, info, &chunk, 1);
+    }
     png_write_info(png, info);
     const std::uint8_t* back = canvas.graphics().pixels().data();
     const std::uint8_t* front = canvas.text().pixels().data();
@@ -240,11 +254,11 @@ void PendingPng::fail(int error) {
     discard();
 }
 
-bool PendingPng::commit(const Canvas& canvas) {
+bool PendingPng::commit(const Canvas& canvas, const std::string& figureCode) {
     if (descriptor_ < 0) {
         return false;
     }
-    if (const int error = writePng(descriptor_, canvas)) {
+    if (const int error = writePng(descriptor_, canvas, figureCode)) {
         if (error == ENOMEM) {
             // libpng or zlib ran out: reported as every lack of memory is.
             discard();
@@ -301,4 +315,81 @@ bool PendingPng::nameUnnamed() {
     }
     fail(EEXIST);
     return false;
+}
+
+namespace {
+
+// The figure's text among a PNG's text chunks so far; false when none.
+bool figureText(png_structp png, png_infop info, std::string& code) {
+    png_textp texts = nullptr;
+    int count = 0;
+    png_get_text(png, info, &texts, &count);
+    for (int i = 0; i < count; ++i) {
+        if (std::strcmp(texts[i].key, kFigureKeyword) == 0) {
+            code.assign(texts[i].text, texts[i].text_length);
+            return true;
+        }
+    }
+    return false;
+}
+
+struct ClosedFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+FigureOfPicture readFigureOfPicture(const std::string& path) {
+    FigureOfPicture out;
+    const std::string name = quotedForMessage(path);
+    const std::unique_ptr<std::FILE, ClosedFile> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        out.error = "cannot read " + name + ": " + std::strerror(errno);
+        return out;
+    }
+    unsigned char signature[8] = {};
+    if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
+        png_sig_cmp(signature, 0, sizeof signature) != 0) {
+        out.error = name + " is not a PNG picture";
+        return out;
+    }
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpBack, ignoreWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        throw std::bad_alloc();
+    }
+    // libpng's errors jump back past this frame's code: what they may leave
+    // to free is held where the jump cannot lose it.
+    png_bytep volatile row = nullptr;
+    if (setjmp(png_jmpbuf(png))) {
+        png_free(png, row);
+        png_destroy_read_struct(&png, &info, nullptr);
+        out.code.clear();
+        out.error = name + " is a broken PNG picture";
+        return out;
+    }
+    png_init_io(png, file.get());
+    png_set_sig_bytes(png, sizeof signature);
+    png_read_info(png, info);
+    // The pixels are read too, a row at a time: a picture cut short is
+    // broken, whatever its text says.
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    row = static_cast<png_bytep>(png_malloc(png, png_get_rowbytes(png, info)));
+    const png_uint_32 height = png_get_image_height(png, info);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, row, nullptr);
+        }
+    }
+    png_read_end(png, info);
+    png_free(png, row);
+    row = nullptr;
+    if (!figureText(png, info, out.code)) {
+        out.error = name + " carries no figure code: it was not saved by twocircles";
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return out;
 }

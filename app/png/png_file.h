@@ -33,10 +33,12 @@ public:
     bool wouldReplace(const struct stat& other) const;
     const std::string& error() const { return error_; }
 
-    // Writes the shown picture, row by row from the canvas's planes, and
-    // renames the file into place. Throws std::bad_alloc when libpng runs
-    // out of memory, with the temporary removed.
-    bool commit(const Canvas& canvas);
+    // Writes the shown picture, row by row from the canvas's planes, with
+    // the figure's code in a text chunk (kFigureKeyword) before the pixels
+    // (none when the code is empty: a record too long for one), and
+    // renames the file into place. Throws std::bad_alloc when libpng
+    // runs out of memory, with the temporary removed.
+    bool commit(const Canvas& canvas, const std::string& figureCode);
 
 private:
     void fail(int error);
@@ -49,3 +51,16 @@ private:
     bool unnamed_ = false;  // the file has no name yet
     std::string error_;
 };
+
+// The keyword of the text chunk that carries the figure's code.
+inline constexpr const char* kFigureKeyword = "twocircles figure";
+
+struct FigureOfPicture {
+    std::string code;   // the text of the figure's chunk
+    std::string error;  // non-empty: the one line that says what is wrong
+};
+
+// The figure code a PNG carries, read through the whole file (a text chunk
+// may come after the pixels): a file that cannot be read, is no PNG, is
+// broken or cut short, or carries no code gets its error instead.
+FigureOfPicture readFigureOfPicture(const std::string& path);

@@ -85,8 +85,10 @@ bool fillClosedStandardDescriptors() {
 }
 
 int run(const SnapshotOptions& options, bool outputClosed) {
-    if (options.trace && outputClosed) {
-        return fail("cannot write the trace to standard output: it is closed");
+    if ((options.trace || options.printFigure) && outputClosed) {
+        return fail(std::string("cannot write ") +
+                    (options.trace ? "the trace" : "the figure code") +
+                    " to standard output: it is closed");
     }
     std::deque<KeysFile> files;
     std::deque<KeySource> sources;
@@ -134,11 +136,15 @@ int run(const SnapshotOptions& options, bool outputClosed) {
     InputScript script(scriptOf(options, std::move(sources)), gestures);
     std::optional<std::string> pressed;  // the key whose step is reported next
     bool started = false;
-    const auto line = [&](std::optional<unsigned char> key) {
+    // The figure's code goes on the last line only: on every line, a long
+    // script's trace would grow with the square of its keys.
+    const auto line = [&](std::optional<unsigned char> key, bool last) {
         std::vector<ScreenOp> ops = recorder.takeOps();
         if (options.trace) {
+            const std::string* figure =
+                last && demonstration.figure().codable() ? &demonstration.figure().code() : nullptr;
             std::cout << traceLine(key, demonstration.mode(), demonstration.state(),
-                                   options.ops ? &ops : nullptr)
+                                   options.ops ? &ops : nullptr, figure)
                       << '\n';
         }
     };
@@ -148,28 +154,40 @@ int run(const SnapshotOptions& options, bool outputClosed) {
             key = static_cast<unsigned char>((*pressed)[0]);
         }
         started = true;
-        line(key);
-        if (demonstration.mode() != DemoMode::ended && (pressed = script.next())) {
+        pressed = script.next();
+        line(key, !pressed);
+        if (demonstration.mode() != DemoMode::ended && pressed) {
             scripted.pressKeys({*pressed});
         }
     };
     scripted.onIdle(report);
     demonstration.run();
     // Keys after the end change nothing, but each still has its line.
-    while (started && (pressed = script.next())) {
-        line(static_cast<unsigned char>((*pressed)[0]));
+    while (started && pressed) {
+        const auto key = static_cast<unsigned char>((*pressed)[0]);
+        pressed = script.next();
+        line(key, !pressed);
     }
 
+    const FigureRecord& figure = demonstration.figure();
+    if (options.printFigure) {
+        if (!figure.codable()) {
+            return fail("the figure holds more than " + std::to_string(figure_code::kMaxKeys) +
+                        " keys, too many for a figure code");
+        }
+        std::cout << figure.code() << '\n';
+    }
     std::cout.flush();
     if (!std::cout) {
-        return fail("cannot write the trace to standard output");
+        return fail(options.trace ? "cannot write the trace to standard output"
+                                  : "cannot write to standard output");
     }
     for (const KeysFile& file : files) {
         if (!file.error().empty()) {
             return fail(file.error());
         }
     }
-    if (png && !png->commit(canvas)) {
+    if (png && !png->commit(canvas, figure.codable() ? figure.code() : std::string())) {
         return fail(png->error());
     }
     return 0;

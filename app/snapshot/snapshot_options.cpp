@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "figure_code.h"
+#include "png_file.h"
 #include "screen_runtime.h"
 #include "utf8.h"
 
@@ -76,6 +78,27 @@ char arrowCode(char32_t c) {
         default:
             return 0;
     }
+}
+
+// Puts the keys of a figure code before every key given so far, the
+// steps after them moving along.
+bool startAtFigure(const std::string& option, const std::string& code, SnapshotOptions& o,
+                   std::string& error) {
+    if (!o.figure.empty()) {
+        error = option + ": the figure to start at is given once (--figure or --figure-of)";
+        return false;
+    }
+    const DecodedFigure decoded = decodeFigureCode(code);
+    if (!decoded.error.empty()) {
+        error = option + ": " + decoded.error;
+        return false;
+    }
+    o.figure = code;
+    o.keys.insert(0, decoded.keys);
+    for (ScriptStep& step : o.steps) {
+        step.afterKeys += decoded.keys.size();
+    }
+    return true;
 }
 
 }  // namespace
@@ -203,6 +226,24 @@ ParsedOptions parseSnapshotOptions(const std::vector<std::string>& arguments) {
         } else if (option == "--ops") {
             o.ops = true;
             o.trace = true;
+        } else if (option == "--print-figure") {
+            o.printFigure = true;
+        } else if (option == "--figure") {
+            if (!value(text) || !startAtFigure(option, text, o, parsed.error)) {
+                return parsed;
+            }
+        } else if (option == "--figure-of") {
+            if (!value(text)) {
+                return parsed;
+            }
+            const FigureOfPicture picture = readFigureOfPicture(text);
+            if (!picture.error.empty()) {
+                parsed.error = "--figure-of: " + picture.error;
+                return parsed;
+            }
+            if (!startAtFigure(option, picture.code, o, parsed.error)) {
+                return parsed;
+            }
         } else if (option == "--keys") {
             if (!value(text) || !parseKeys(text, o.keys, parsed.error)) {
                 return parsed;
@@ -242,21 +283,31 @@ ParsedOptions parseSnapshotOptions(const std::vector<std::string>& arguments) {
             return parsed;
         }
     }
-    if (!o.help && !o.version && !o.trace && o.pngFile.empty()) {
-        parsed.error = "nothing to do: give --png FILE, --trace or --ops (see --help)";
+    if (!o.help && !o.version && !o.trace && !o.printFigure && o.pngFile.empty()) {
+        parsed.error =
+            "nothing to do: give --png FILE, --trace, --ops or --print-figure (see --help)";
     }
     return parsed;
 }
 
 const char* const kSnapshotHelp =
-    R"(Usage: twocircles-snapshot [--keys TEXT] [--keys-file FILE] [--pointer ACTIONS]
+    R"(Usage: twocircles-snapshot [--figure CODE | --figure-of PICTURE]
+                           [--keys TEXT] [--keys-file FILE] [--pointer ACTIONS]
                            [--png FILE [--scale S]] [--trace] [--ops]
+                           [--print-figure]
 
 Runs the two-circles demonstration without a window, presses the given keys
 one by one, each after the previous one has been fully handled, and writes
 what the screen shows and what the demonstration did.
 
 Options:
+  --figure CODE
+                start at the figure of a figure code (what twocircles
+                copies with Ctrl+C, or the page's link after its #): its
+                keys are pressed first, wherever the option is given
+  --figure-of PICTURE
+                start at the figure a PNG saved by twocircles, its page or
+                this tool carries
   --keys TEXT   the keys to press, one character each: → ← move P′ and ↑ ↓
                 move Q′ (the arrow keys), 4 6 move circle B left and right,
                 2 8 shrink and grow it, 5 auxiliary lines, 3 hint, 9 start
@@ -292,7 +343,12 @@ Options:
   --trace       print one JSON object per line: the start, then one per key,
                 with the key code, the mode (loop, prompt or ended) and
                 every field of the figure state; keys pressed after the
-                demonstration has ended change nothing but still get a line
+                demonstration has ended change nothing but still get a line;
+                the last line also holds "figure", the figure's code
+  --print-figure
+                print the code of the figure after the last key (the keys
+                taken since the last start: a drag's steps included, keys
+                1 and 9 and those the program discarded not)
   --ops         like --trace, and list the screen operations of each step
   -h, --help    show this help
   --version     show the version
@@ -301,14 +357,19 @@ Only --png needs a font: IPAGothic, else any Japanese font; the environment
 variable TWOCIRCLES_FONT names a font file to use instead.
 
 Exit status: 0 on success; 1 when memory runs out; 2 on a bad argument, a
-missing font, a file or standard output that cannot be read or written,
-or a --png FILE that is the font or a --keys-file.
+figure code that is refused, a PICTURE that carries none, a missing font,
+a file or standard output that cannot be read or written, or a --png FILE
+that is the font or a --keys-file.
 
 Examples:
   twocircles-snapshot --png start.png
       the start screen, 640 x 430
   twocircles-snapshot --keys 53 --scale 2 --png lines.png
       auxiliary lines and the hint, 1280 x 860, for a worksheet
+  twocircles-snapshot --figure 1R5D3A --png figure.png
+      the figure of a code (→ 5 times, ↓ 3 times, then 5)
+  twocircles-snapshot --keys '→→→↓5' --print-figure
+      the code of those keys: 1R3DA
   twocircles-snapshot --keys '→→→↓' --trace
       the figure state after each of four arrow keys
   twocircles-snapshot --keys 19 --ops

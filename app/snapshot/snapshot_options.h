@@ -18,10 +18,14 @@ struct ScriptStep {
 
 // What twocircles-snapshot was asked to do.
 struct SnapshotOptions {
-    std::string keys;  // the keys of --keys, one byte each, in the order pressed
+    // The keys of --figure (first, wherever it was given) and of --keys,
+    // one byte each, in the order pressed.
+    std::string keys;
     std::vector<ScriptStep> steps;
     double scale = 1.0;
     std::string pngFile;  // empty: no picture
+    std::string figure;   // --figure or --figure-of: the code its keys came from
+    bool printFigure = false;
     bool trace = false;
     bool ops = false;
     bool help = false;

@@ -78,7 +78,7 @@ std::string jsonString(const std::string& text) {
 }
 
 std::string traceLine(std::optional<unsigned char> key, DemoMode mode, const FigureState& state,
-                      const std::vector<ScreenOp>* ops) {
+                      const std::vector<ScreenOp>* ops, const std::string* figure) {
     std::string out = "{\"key\": ";
     out += key ? std::to_string(*key) : "null";
     out += ", \"mode\": \"";
@@ -90,6 +90,9 @@ std::string traceLine(std::optional<unsigned char> key, DemoMode mode, const Fig
     out += "\"A$\": " + jsonString(state.A_key) + ", \"P$\": " + jsonString(state.P_key) + "}";
     if (ops) {
         out += ", \"ops\": " + opsArray(*ops);
+    }
+    if (figure) {
+        out += ", \"figure\": " + jsonString(*figure);
     }
     return out + "}";
 }

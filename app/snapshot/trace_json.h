@@ -17,6 +17,6 @@ std::string jsonString(const std::string& text);
 
 // One line of the trace: the key that caused this step (none for the
 // start), the mode the demonstration is in, its state and, when given, the
-// screen operations of the step.
+// screen operations of the step and the figure's code.
 std::string traceLine(std::optional<unsigned char> key, DemoMode mode, const FigureState& state,
-                      const std::vector<ScreenOp>* ops);
+                      const std::vector<ScreenOp>* ops, const std::string* figure = nullptr);

@@ -11,6 +11,8 @@ if(PAGE_SCRIPT MATCHES "</script" OR PAGE_STYLE MATCHES "</style")
     message(FATAL_ERROR "the page's script or style would end its own element early")
 endif()
 file(READ "${SHELL}" page)
+# REUSE-IgnoreStart (the line below is code, not this file's licence)
 string(REPLACE "<!-- SPDX-License-Identifier: MIT -->\n" "" page "${page}")
+# REUSE-IgnoreEnd
 file(WRITE "${OUTPUT}.in" "${page}")
 configure_file("${OUTPUT}.in" "${OUTPUT}" @ONLY)

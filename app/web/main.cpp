@@ -7,12 +7,14 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "canvas.h"
 #include "demonstration.h"
+#include "figure_code.h"
+#include "figure_opener.h"
 #include "freetype_glyphs.h"
 #include "pointer_gestures.h"
 #include "program_characters.h"
@@ -53,19 +55,36 @@ EM_ASYNC_JS(void, page_wait_for_event, (int milliseconds), {
 EM_JS(void, page_show_ended, (), {
     Module["twocircles"].showEnded();
 });
+EM_JS(void, page_tell_figure, (const char* figure, int can_undo), {
+    Module["twocircles"].tellFigure(UTF8ToString(figure), !!can_undo);
+});
+EM_JS(int, page_take_undo, (), {
+    return Module["twocircles"].takeUndo();
+});
+// A figure code the page gives (`which`: 0 its address's, at the start; 1
+// the one its last run ended with, after もう一度始める; 2 a picture's, to
+// open now): its length in bytes (0: none), then the code itself, taken,
+// into buffer[0..size).
+EM_JS(int, page_figure_length, (int which), {
+    return lengthBytesUTF8(Module["twocircles"].figureCode(which));
+});
+EM_JS(void, page_take_figure, (int which, char* buffer, int size), {
+    stringToUTF8(Module["twocircles"].takeFigureCode(which), buffer, size);
+});
+EM_JS(void, page_refuse_figure, (const char* why), {
+    Module["twocircles"].refuseFigure(UTF8ToString(why));
+});
 // clang-format on
 
 class BrowserPage : public WebPage {
 public:
     double preferredScale() override { return page_preferred_scale(); }
     void present(int width, int height, bool fresh, std::span<const Put> puts) override {
-        puts_.clear();
-        for (const Put& put : puts) {
-            puts_.insert(puts_.end(),
-                         {put.rect.x, put.rect.y, put.rect.width, put.rect.height,
-                          static_cast<int>(reinterpret_cast<std::uintptr_t>(put.rgba))});
-        }
-        page_present(width, height, fresh, puts_.data(), static_cast<int>(puts.size()));
+        // A put is five ints in WebAssembly's memory: x, y, width, height and
+        // the offset of its pixels.
+        static_assert(sizeof(Put) == 5 * sizeof(int) && sizeof(const std::uint8_t*) == sizeof(int));
+        page_present(width, height, fresh, reinterpret_cast<const int*>(puts.data()),
+                     static_cast<int>(puts.size()));
     }
     int takeKey() override { return page_take_key(); }
     bool takePointer(PointerAction& action) override {
@@ -81,12 +100,10 @@ public:
     void showHand(bool hand) override { page_show_hand(hand); }
     void tell(const std::string& reading, const Narration& narration) override {
         page_tell(reading.c_str(), narration.description.c_str(), narration.asking);
+        page_tell_figure(narration.figure.c_str(), narration.canUndo);
     }
     void waitForEvent(int milliseconds) override { page_wait_for_event(milliseconds); }
     void showEnded() override { page_show_ended(); }
-
-private:
-    std::vector<int> puts_;
 };
 
 // What the picture shows, for a screen reader: the figure, and whether the
@@ -98,7 +115,52 @@ Narration narrate(const Demonstration& demonstration) {
         "Ｂを通る直線は左の円と点Ｑで、右の円と点Ｑ’で交わっています。";
     text += demonstration.state().CEK != 0 ? "補助線（線分ＰＱ，Ｐ’Ｑ’，ＡＢ）を表示しています。"
                                            : "補助線は表示していません。";
-    return {text, demonstration.mode() == DemoMode::prompt};
+    const FigureRecord& figure = demonstration.figure();
+    const bool loop = demonstration.mode() == DemoMode::loop;
+    return {text, demonstration.mode() == DemoMode::prompt,
+            figure.codable() ? figure.code() : std::string(),
+            loop && !demonstration.lostFigure().empty()};
+}
+
+// The keys of a figure code the page gives (page_figure_length), or
+// nothing when it gives none or it is refused (the page then says why).
+std::optional<std::string> pageFigure(int which) {
+    const int length = page_figure_length(which);
+    if (length == 0) {
+        return std::nullopt;
+    }
+    std::string code(static_cast<std::size_t>(length) + 1, '\0');
+    page_take_figure(which, code.data(), length + 1);
+    code.pop_back();
+    DecodedFigure figure = decodeFigureCode(code);
+    if (!figure.error.empty()) {
+        page_refuse_figure(figure.error.c_str());
+        return std::nullopt;
+    }
+    return std::move(figure.keys);
+}
+
+// The figures the page gives: the address's to start at, the one the last
+// run ended with (to bring back), and those of pictures opened later.
+// (Kept out of main, which Asyncify instruments: code inlined there costs
+// twice.)
+[[gnu::noinline]] void setUpFigures(WebHost& host, Demonstration& demonstration,
+                                    FigureOpener& opener) {
+    host.replay(pageFigure(0).value_or(""));
+    FigureRecord ended;
+    for (const char key : pageFigure(1).value_or("")) {
+        ended.add(key);
+    }
+    demonstration.setLostFigure(ended);
+    host.afterReplay([&opener] { opener.replayed(); });
+    host.setPageRequests([&opener] {
+        if (page_take_undo()) {
+            opener.undo();
+        }
+        if (const std::optional<std::string> opened = pageFigure(2)) {
+            opener.open(*opened);
+        }
+    });
 }
 
 }  // namespace
@@ -112,6 +174,8 @@ int main() {
     PointerGestures gestures(demonstration);
     host.setPointerInput(&gestures);
     host.setNarrator([&demonstration] { return narrate(demonstration); });
+    FigureOpener opener(demonstration, [&host](std::string keys) { host.replay(keys); });
+    setUpFigures(host, demonstration, opener);
     demonstration.run();
     host.present();
     return 0;

@@ -106,7 +106,28 @@ bool isFullscreenToggle(const SDL_Keysym& key) {
     return enter && (key.mod & KMOD_ALT) != 0;
 }
 
-bool isSaveShortcut(const SDL_Keysym& key) {
-    const bool s = key.sym == SDLK_s || key.scancode == SDL_SCANCODE_S;
-    return s && (key.mod & (KMOD_CTRL | KMOD_GUI)) != 0 && (key.mod & KMOD_ALT) == 0;
+Shortcut shortcutOf(const SDL_Keysym& key) {
+    if ((key.mod & (KMOD_CTRL | KMOD_GUI)) == 0 || (key.mod & KMOD_ALT) != 0) {
+        return Shortcut::none;
+    }
+    switch (key.sym) {
+        case SDLK_s:
+            return Shortcut::save;
+        case SDLK_c:
+            return Shortcut::copy;
+        case SDLK_z:
+            return Shortcut::undo;
+        default:
+            break;
+    }
+    switch (key.scancode) {
+        case SDL_SCANCODE_S:
+            return Shortcut::save;
+        case SDL_SCANCODE_C:
+            return Shortcut::copy;
+        case SDL_SCANCODE_Z:
+            return Shortcut::undo;
+        default:
+            return Shortcut::none;
+    }
 }

@@ -17,5 +17,9 @@ std::string keyText(const SDL_Keysym& key);
 // keeps these keys for itself.
 bool isFullscreenToggle(const SDL_Keysym& key);
 
-// Ctrl+S (or the Command key's S): the host saves the picture.
-bool isSaveShortcut(const SDL_Keysym& key);
+// The host's own keys, with Ctrl (or the Command key) and without Alt:
+// S saves the picture, C copies the figure's code, Z brings back the
+// figure a start-over threw away. The key's letter in the layout counts
+// first, then the key's place (S where QWERTY has it).
+enum class Shortcut { none, save, copy, undo };
+Shortcut shortcutOf(const SDL_Keysym& key);

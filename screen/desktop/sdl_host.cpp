@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "sdl_host.h"
 
-#include "key_mapping.h"
-
 namespace {
 
 // Whether pointer motion `later` leaves nothing of `earlier` to handle: the
@@ -21,8 +19,34 @@ bool supersedes(const SDL_Event& later, const SDL_Event& earlier) {
 
 }  // namespace
 
+void SdlHost::setShortcut(Shortcut shortcut, std::function<std::string()> action) {
+    switch (shortcut) {
+        case Shortcut::save:
+            save_ = std::move(action);
+            break;
+        case Shortcut::copy:
+            copy_ = std::move(action);
+            break;
+        case Shortcut::undo:
+            undo_ = std::move(action);
+            break;
+        case Shortcut::none:
+            break;
+    }
+}
+
 std::string SdlHost::inkey() {
     drainEvents();
+    if (replaying() && !closed_ && !ended_) {
+        if (emptyPolls_ == 0) {
+            ++emptyPolls_;
+            return {};
+        }
+        if (std::string key = takeReplayed(); !key.empty()) {
+            emptyPolls_ = 0;
+            return key;
+        }
+    }
     if (keys_.empty() && emptyPolls_ > 0 && !closed_ && !ended_) {
         if (std::string key = pointer_.takeKey(); !key.empty()) {
             emptyPolls_ = 0;
@@ -54,7 +78,9 @@ std::string SdlHost::inkey() {
 
 bool SdlHost::pumpEvents() {
     drainEvents();
-    presentUnlessCatchingUp();
+    if (!replaying()) {
+        presentUnlessCatchingUp();
+    }
     return !closed_ && !ended_;
 }
 
@@ -113,15 +139,28 @@ void SdlHost::handle(const SDL_Event& event) {
                     break;
             }
             break;
+        case SDL_DROPFILE:
+            if (event.drop.file) {
+                const std::string path = event.drop.file;
+                SDL_free(event.drop.file);
+                if (drop_ && !replaying()) {
+                    note_.show(drop_(path));
+                }
+            }
+            break;
         case SDL_KEYDOWN:
             if (isFullscreenToggle(event.key.keysym)) {
                 if (!event.key.repeat) {
                     window_.toggleFullscreen();
                 }
-            } else if (isSaveShortcut(event.key.keysym)) {
-                if (!event.key.repeat && save_) {
-                    presentIfStale();  // what is saved is what the window shows
-                    note_.show(save_());
+            } else if (const Shortcut shortcut = shortcutOf(event.key.keysym);
+                       shortcut != Shortcut::none) {
+                const auto& action = shortcut == Shortcut::save   ? save_
+                                     : shortcut == Shortcut::copy ? copy_
+                                                                  : undo_;
+                if (!event.key.repeat && action && !replaying()) {
+                    presentIfStale();  // what is saved or copied is what the window shows
+                    note_.show(action());
                 }
             } else if (std::string text = keyText(event.key.keysym); !text.empty()) {
                 keys_.push_back(std::move(text));

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "flood_guard.h"
+#include "key_mapping.h"
 #include "pointer_input.h"
 #include "redrawing_screen.h"
 #include "sdl_pointer.h"
@@ -19,7 +20,9 @@
 #include "title_note.h"
 
 // The desktop host: draws on a Canvas shown in an SdlWindow and takes its
-// keys from the window's key presses.
+// keys from the window's key presses. Keys to replay (a figure's record)
+// go before them, each on a poll that follows an empty one, and the window
+// shows nothing until the last is handled (RedrawingScreen::replay).
 //
 // inkey() never waits for a key, but from the second empty poll in a row on
 // it sleeps until the next event of any kind, so that a program polling for
@@ -47,9 +50,15 @@ public:
     // keyboard's, each on a poll that follows an empty one.
     void setPointerInput(PointerInput* input) { pointer_.setInput(input); }
 
-    // What Ctrl+S does: saves the picture and says how that went, which
-    // the window's title then shows for a few seconds.
-    void setSaver(std::function<std::string()> save) { save_ = std::move(save); }
+    // What a shortcut (Ctrl+S, Ctrl+C, Ctrl+Z) does: it says how that
+    // went, which the window's title then shows for a few seconds. What is
+    // saved or copied is what the window shows.
+    void setShortcut(Shortcut shortcut, std::function<std::string()> action);
+    // What a file dropped on the window does (its path given): it says how
+    // that went, which the title shows, as for a shortcut.
+    void setFileDrop(std::function<std::string(const std::string&)> open) {
+        drop_ = std::move(open);
+    }
 
     std::string inkey() override;
     void end() override { ended_ = true; }
@@ -65,7 +74,8 @@ private:
     FloodGuard floodGuard_{window_.window()};
     SdlPointer pointer_{window_};
     TitleNote note_{window_.window()};
-    std::function<std::string()> save_;
+    std::function<std::string()> save_, copy_, undo_;
+    std::function<std::string(const std::string&)> drop_;
     std::deque<std::string> keys_;
     int emptyPolls_ = 0;
     bool stepping_ = false;      // a gesture hands out steps

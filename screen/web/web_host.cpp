@@ -26,64 +26,36 @@ Colours rgbaColours() {
     return colours;
 }
 
-// Brings `shown` up to date at the columns written in the tiles written of
-// tile row ty; differs[tx] tells whether tile tx shows other pixels now.
-void markChanged(const Canvas& canvas, int ty, int columns, std::uint8_t* shown,
-                 std::vector<char>& differs) {
+// Brings `shown` up to date at the columns written in tile (tx, ty), when
+// either plane wrote it; returns whether it shows other pixels now. A fresh
+// picture shows colour 0 throughout: there a tile that neither plane wrote
+// since it was last filled (a fresh canvas counts as filled) is not even
+// read, which keeps a first frame's calls few (it runs while a browser
+// still runs the quick code of its first tiers).
+bool tileDiffers(const Canvas& canvas, int tx, int ty, bool fresh, std::uint8_t* shown) {
     const Plane& graphics = canvas.graphics();
     const Plane& text = canvas.text();
+    if ((fresh && graphics.holdsFill(tx, tx, ty, 0) &&
+         text.holdsFill(tx, tx, ty, Canvas::kTransparent)) ||
+        !(graphics.tileChanged(tx, ty) || text.tileChanged(tx, ty))) {
+        return false;
+    }
     const int width = canvas.width();
     const int y0 = ty * Plane::kTile;
     const int y1 = std::min(y0 + Plane::kTile, canvas.height());
-    for (int tx = 0; tx < columns; ++tx) {
-        bool differ = false;
-        if (graphics.tileChanged(tx, ty) || text.tileChanged(tx, ty)) {
-            const int tileX0 = tx * Plane::kTile;
-            const int tileX1 = std::min(tileX0 + Plane::kTile, width);
-            for (int y = y0; y < y1; ++y) {
-                const Plane::Columns back = graphics.changedColumns(y, tx);
-                const Plane::Columns front = text.changedColumns(y, tx);
-                const int x0 = std::max(tileX0, std::min(back.first, front.first));
-                const int x1 = std::min(tileX1, std::max(back.last, front.last) + 1);
-                if (x0 < x1) {
-                    differ |=
-                        canvas.shownSpan(y, x0, x1, shown + static_cast<std::size_t>(y) * width);
-                }
-            }
-        }
-        differs[tx] = differ;
-    }
-}
-
-// The same for a fresh picture, which shows colour 0 throughout: the tiles
-// that either plane wrote since it was last filled (a fresh canvas counts as
-// filled) differ, and each run of them is read as one span a row. No more
-// than that: the first frame runs while a browser still runs the quick code
-// of its first tiers, where a call per row of each tile costs.
-void markInk(const Canvas& canvas, int ty, int columns, std::uint8_t* shown,
-             std::vector<char>& differs) {
-    const int width = canvas.width();
-    const int y0 = ty * Plane::kTile;
-    const int y1 = std::min(y0 + Plane::kTile, canvas.height());
-    for (int tx = 0; tx < columns; ++tx) {
-        differs[tx] = !canvas.graphics().holdsFill(tx, tx, ty, 0) ||
-                      !canvas.text().holdsFill(tx, tx, ty, Canvas::kTransparent);
-    }
-    for (int tx = 0; tx < columns;) {
-        if (!differs[tx]) {
-            ++tx;
-            continue;
-        }
-        const int start = tx;
-        while (tx < columns && differs[tx]) {
-            ++tx;
-        }
-        const int x0 = start * Plane::kTile;
-        const int x1 = std::min(tx * Plane::kTile, width);
-        for (int y = y0; y < y1; ++y) {
-            canvas.shownSpan(y, x0, x1, shown + static_cast<std::size_t>(y) * width);
+    const int tileX0 = tx * Plane::kTile;
+    const int tileX1 = std::min(tileX0 + Plane::kTile, width);
+    bool differ = false;
+    for (int y = y0; y < y1; ++y) {
+        const Plane::Columns back = graphics.changedColumns(y, tx);
+        const Plane::Columns front = text.changedColumns(y, tx);
+        const int x0 = std::max(tileX0, std::min(back.first, front.first));
+        const int x1 = std::min(tileX1, std::max(back.last, front.last) + 1);
+        if (x0 < x1) {
+            differ |= canvas.shownSpan(y, x0, x1, shown + static_cast<std::size_t>(y) * width);
         }
     }
+    return differ;
 }
 
 // Brings `shown`, the palette indices shown last, up to date at the columns
@@ -92,27 +64,21 @@ void markInk(const Canvas& canvas, int ty, int columns, std::uint8_t* shown,
 // tiles, joined with the run below when that spans the same columns, or,
 // when those cover more than half of it, the one rectangle around them all
 // (each rectangle is a copy of its own for the browser).
-std::vector<WebPage::Rect> updateShown(const Canvas& canvas, int columns, int rows,
-                                       std::uint8_t* shown, bool fresh) {
+std::vector<WebPage::Put> updateShown(const Canvas& canvas, int columns, int rows,
+                                      std::uint8_t* shown, bool fresh) {
     const int width = canvas.width();
     const int height = canvas.height();
-    std::vector<WebPage::Rect> runs;
-    std::vector<std::size_t> above, here;  // runs ending in the row before, and in this one
-    std::vector<char> differs(columns);    // of the tiles of a row of tiles
+    std::vector<WebPage::Put> runs;              // their pixels come later
+    std::vector<std::size_t> above, here;        // runs ending in the row before, and in this one
     std::size_t area = 0;
     int left = width, top = height, right = 0, bottom = 0;
     for (int ty = 0; ty < rows; ++ty) {
         const int y0 = ty * Plane::kTile;
         const int y1 = std::min(y0 + Plane::kTile, height);
         here.clear();
-        if (fresh) {
-            markInk(canvas, ty, columns, shown, differs);
-        } else {
-            markChanged(canvas, ty, columns, shown, differs);
-        }
         int start = -1;  // the run of differing tiles this row is in
         for (int tx = 0; tx <= columns; ++tx) {
-            const bool differ = tx < columns && differs[tx];
+            const bool differ = tx < columns && tileDiffers(canvas, tx, ty, fresh, shown);
             if (differ && start < 0) {
                 start = tx;
             }
@@ -125,14 +91,14 @@ std::vector<WebPage::Rect> updateShown(const Canvas& canvas, int columns, int ro
             start = -1;
             std::size_t joined = runs.size();
             for (const std::size_t i : above) {
-                if (runs[i].x == run.x && runs[i].width == run.width) {
+                if (runs[i].rect.x == run.x && runs[i].rect.width == run.width) {
                     joined = i;
                 }
             }
             if (joined == runs.size()) {
-                runs.push_back({run.x, run.y, run.width, 0});
+                runs.push_back({{run.x, run.y, run.width, 0}, nullptr});
             }
-            runs[joined].height += run.height;
+            runs[joined].rect.height += run.height;
             here.push_back(joined);
             area += static_cast<std::size_t>(run.width) * run.height;
             left = std::min(left, run.x);
@@ -144,7 +110,7 @@ std::vector<WebPage::Rect> updateShown(const Canvas& canvas, int columns, int ro
     }
     if (runs.size() > 1 && 2 * area > static_cast<std::size_t>(right - left) *
                                           static_cast<std::size_t>(bottom - top)) {
-        return {{left, top, right - left, bottom - top}};
+        return {{{left, top, right - left, bottom - top}, nullptr}};
     }
     return runs;
 }
@@ -152,7 +118,7 @@ std::vector<WebPage::Rect> updateShown(const Canvas& canvas, int columns, int ro
 }  // namespace
 
 void WebHost::composeRgba(const Canvas& canvas, WebPage::Rect rect, std::uint32_t* rgba) {
-    static const Colours colours = rgbaColours();
+    const Colours colours = rgbaColours();
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
         // composeSpan writes row[x] for column x.
         std::uint32_t* row = rgba + static_cast<std::ptrdiff_t>(y - rect.y) * rect.width - rect.x;
@@ -227,7 +193,7 @@ void WebHost::present() {
         shownWidth_ = width;
         shownHeight_ = height;
     }
-    const std::vector<WebPage::Rect> changed =
+    const std::vector<WebPage::Put> changed =
         updateShown(picture, (width + Plane::kTile - 1) / Plane::kTile,
                     (height + Plane::kTile - 1) / Plane::kTile, shown_.data(), fresh);
     picture.forgetChanges();
@@ -240,42 +206,52 @@ void WebHost::present() {
     // The puts go over in batches of at most kPutPixels, a rectangle larger
     // than that in bands of rows: a first frame's puts, the tiles with ink
     // (two fifths of a large picture), never take RGBA of their own size.
-    std::vector<WebPage::Rect> bands;
-    for (const WebPage::Rect& r : changed) {
-        const int rows =
-            std::max(1, static_cast<int>(kPutPixels / static_cast<std::size_t>(r.width)));
+    std::vector<WebPage::Put> bands;
+    for (const auto& [r, none] : changed) {
+        const int rows = static_cast<int>(kPutPixels / static_cast<std::size_t>(r.width));
         for (int y = r.y; y < r.y + r.height; y += rows) {
-            bands.push_back({r.x, y, r.width, std::min(rows, r.y + r.height - y)});
+            bands.push_back({{r.x, y, r.width, std::min(rows, r.y + r.height - y)}, nullptr});
         }
     }
-    std::vector<WebPage::Put> puts;
-    bool first = true;
     for (std::size_t i = 0; i < bands.size();) {
         std::size_t area = 0;
         std::size_t end = i;
         for (; end < bands.size(); ++end) {
-            const std::size_t more = static_cast<std::size_t>(bands[end].width) * bands[end].height;
+            const WebPage::Rect& r = bands[end].rect;
+            const std::size_t more = static_cast<std::size_t>(r.width) * r.height;
             if (end > i && area + more > kPutPixels) {
                 break;
             }
             area += more;
         }
         puts_.resize(area);
-        puts.clear();
         std::uint32_t* at = puts_.data();
-        for (; i < end; ++i) {
-            composeRgba(picture, bands[i], at);
-            puts.push_back({bands[i], reinterpret_cast<const std::uint8_t*>(at)});
-            at += static_cast<std::size_t>(bands[i].width) * bands[i].height;
+        for (std::size_t k = i; k < end; ++k) {
+            const WebPage::Rect& r = bands[k].rect;
+            composeRgba(picture, r, at);
+            bands[k].rgba = reinterpret_cast<const std::uint8_t*>(at);
+            at += static_cast<std::size_t>(r.width) * r.height;
         }
-        page_.present(width, height, fresh && first, puts);
-        first = false;
+        page_.present(width, height, fresh && i == 0, std::span(bands).subspan(i, end - i));
+        i = end;
     }
 }
 
 std::string WebHost::inkey() {
     if (ended_) {
         return {};
+    }
+    if (requests_) {
+        requests_();
+    }
+    if (replaying()) {
+        if (!std::exchange(afterEmptyPoll_, true)) {
+            return {};
+        }
+        if (std::string key = takeReplayed(); !key.empty()) {
+            afterEmptyPoll_ = false;
+            return key;
+        }
     }
     takePointerActions();
     if (const int key = page_.takeKey(); key >= 0) {

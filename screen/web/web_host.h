@@ -19,6 +19,8 @@
 struct Narration {
     std::string description;  // of the figure, short
     bool asking = false;      // the quit prompt waits for its answer
+    std::string figure;       // the figure's code, which the page's address follows
+    bool canUndo = false;     // a figure a start-over threw away can come back
     friend bool operator==(const Narration&, const Narration&) = default;
 };
 
@@ -82,6 +84,10 @@ public:
 // waking once a second (the time-out is only a backstop: keys and the
 // window wake it at once) keeps an idle page near 0.06 % (0.15 % at 250 ms).
 //
+// Replayed keys (a figure's record, RedrawingScreen::replay) come before
+// the page's, one on each poll that follows an empty one, with no wait and
+// nothing shown until the last is handled.
+//
 // The pointer's gestures hand out their keys through a PointerInput, after
 // the page's keys and only on a poll that follows an empty one, like the
 // desktop's. A gesture's steps are taken one after another, each a whole
@@ -126,6 +132,9 @@ public:
     // What narrates the figure to the page, asked whenever the picture is
     // shown (none: an empty narration).
     void setNarrator(std::function<Narration()> narrate) { narrate_ = std::move(narrate); }
+    // What handles the page's requests beside its keys (元に戻す, a figure
+    // to open), run on every poll before a key is taken.
+    void setPageRequests(std::function<void()> handle) { requests_ = std::move(handle); }
 
     void clearScreen() override;
     void print(std::string_view text, bool lineBreak) override;
@@ -161,6 +170,7 @@ private:
     int shownWidth_ = 0;
     int shownHeight_ = 0;
     std::function<Narration()> narrate_;
+    std::function<void()> requests_;
     ScreenReading reading_;
     std::string told_;
     Narration toldNarration_;

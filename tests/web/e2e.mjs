@@ -21,7 +21,8 @@ import { basename, join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
-import { findOnPath, startServer } from "./machine.mjs";
+import { firstPaint, median } from "./first_paint.mjs";
+import { findOnPath, requireTools, startServer } from "./machine.mjs";
 import { differingPixels, expectedScale, snapshotPicture } from "./pictures.mjs";
 
 const options = { page: "build-web/twocircles.html", snapshot: "", out: "", measureOnly: false };
@@ -51,7 +52,7 @@ const font = process.env.TWOCIRCLES_FONT || "/usr/share/fonts/opentype/ipafont-g
 
 // Budgets; the timing ones also with a margin that a busy machine stays
 // under, so that only a real regression fails the test.
-const kMaxGzipBytes = 150 * 1024;
+const kMaxGzipBytes = 160 * 1024;  // with the share view's QR encoder (docs/web-page.md)
 const kFirstFrameGoal = 1.3, kFirstFrameLimit = 3.0;  // times the minimal page's
 const kIdleCpuBudget = 0.2, kIdleCpuLimit = 1.0;  // per cent of one core
 
@@ -60,6 +61,8 @@ if (!executablePath) {
     console.log("e2e: chromium is not installed (apt-get install chromium); skipped");
     process.exit(77);
 }
+requireTools("e2e", { convert: "imagemagick", identify: "imagemagick", compare: "imagemagick",
+                      pdfinfo: "poppler-utils", pdftoppm: "poppler-utils", python3: "python3" });
 
 let passed = 0, failed = 0;
 function check(ok, what, detail = "") {
@@ -785,10 +788,6 @@ async function printChecks(browser, url) {
 }
 
 // --- the budgets ----------------------------------------------------------
-function median(values) {
-    const v = [...values].sort((a, b) => a - b);
-    return v[Math.floor(v.length / 2)];
-}
 
 // The least a page can do for its first frame: one picture of the size the
 // program draws at, put on a canvas laid out as the page lays out its own.
@@ -809,27 +808,6 @@ for (var x = 0; x < width; ++x) { pixels.fill(255, (width * (height >> 1) + x) *
 canvas.getContext("2d", { alpha: false }).putImageData(new ImageData(pixels, width, height), 0, 0);
 </script></body></html>
 `;
-
-// Navigation to the first contentful paint (the first frame on the canvas)
-// in a fresh context. Nothing runs in the page until well after that: a
-// script evaluated while the page starts (as waiting for a function does)
-// takes the main thread for 15-20 ms and would delay the frame it measures.
-async function firstPaint(browser, url, viewport, ratio, mobile) {
-    const context = await browser.newContext({ viewport, deviceScaleFactor: ratio, isMobile: mobile, hasTouch: mobile });
-    const page = await context.newPage();
-    await page.goto(url);
-    let t = null;
-    for (let wait = 0; t === null && wait < 30; ++wait) {
-        await new Promise((resolveWait) => setTimeout(resolveWait, 300));
-        t = await page.evaluate(() => {
-            const paint = performance.getEntriesByName("first-contentful-paint")[0];
-            return paint ? paint.startTime : null;
-        });
-    }
-    await context.close();
-    if (t === null) throw new Error(`${url}: no first contentful paint within 10 s`);
-    return t;
-}
 
 async function measure(browser, fileUrl, httpUrl, baselineUrl) {
     const bytes = readFileSync(pagePath);

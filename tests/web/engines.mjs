@@ -2,8 +2,8 @@
 // The web page in the three browser engines of Debian: Chromium
 // (playwright-core), Firefox ESR (puppeteer-core over WebDriver BiDi) and
 // WebKitGTK (WebKitWebDriver and MiniBrowser). In each, at a desktop, a
-// tablet and a phone size: the start picture, keys, a mouse drag and taps
-// on the words, each compared pixel for pixel on the screen (a screenshot
+// tablet and a phone size: the start picture, keys, a mouse drag, taps
+// on the words and a figure's link, each compared pixel for pixel on the screen (a screenshot
 // cropped to the picture) with twocircles-snapshot at the page's scale,
 // with no error in the page. The taps are touches where the engine
 // delivers touch (Chromium, Firefox) and mouse clicks in WebKitGTK.
@@ -11,7 +11,7 @@
 // The runner checks itself too: in each engine, a copy of the page with an
 // error at load and one whose keys throw must each fail the desktop run.
 //
-//   xvfb-run -a -s "-screen 0 2560x2600x24 -noreset" node tests/web/engines.mjs \
+//   bash tests/windowed/own_display.sh 2560x2600 node tests/web/engines.mjs \
 //       --page build-web/twocircles.html --snapshot build/app/snapshot/twocircles-snapshot \
 //       [--out DIR] [--engines chromium,firefox,webkit]
 //
@@ -203,6 +203,12 @@ const kSizes = [
 const kKeys = [["ArrowRight", "→"], ["ArrowRight", "→"], ["ArrowDown", "↓"], ["3", "3"], ["5", "5"], ["4", "4"],
                ["2", "2"], ["ArrowLeft", "←"], ["ArrowUp", "↑"], ["8", "8"], ["6", "6"]];
 const times = (text, n) => text.repeat(n);
+// A lesson's figure, and its code as the snapshot tool gives it.
+const kLinkKeys = times("→", 7) + times("8", 4) + "5" + times("↓", 9) + times("4", 6) + "3" + times("←", 12) +
+                  times("2", 3);
+let link = "";
+const linkCode = () => link || (link = execFileSync(options.snapshot, ["--keys", kLinkKeys, "--print-figure"])
+    .toString().trim());
 
 async function runSize(t, engine, size, url, name) {
     const session = await engine.open(size);
@@ -292,6 +298,12 @@ async function runSize(t, engine, size, url, name) {
         const tapped = await pressedBy();
         t.check(tapped === times(` ${engine.touch ? "touch" : "mouse"}`, 4).slice(1),
                 `${name}: the ${by} words were pressed by a ${engine.touch ? "finger" : "mouse"}`, tapped);
+
+        // A figure's link: loaded afresh, it opens at that figure.
+        await collect();
+        await session.goto(`${url}?link#${linkCode()}`);
+        await settleKeys(session, 0);
+        await compareScreen(t, session, kLinkKeys, scale, `${name}-link`);
     } catch (e) {
         t.check(false, `${name}: the run went to its end`, String((e && e.stack) || e));
     } finally {
@@ -342,7 +354,7 @@ for (const id of options.engines) {
         continue;
     }
     if (engine.display && !process.env.DISPLAY) {
-        main.check(false, `${id}: an X display to run in`, "run under xvfb-run -a");
+        main.check(false, `${id}: an X display to run in`, "run under tests/windowed/own_display.sh");
         continue;
     }
     const since = Date.now();

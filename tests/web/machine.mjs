@@ -15,10 +15,23 @@ export function findOnPath(name) {
     return null;
 }
 
+// Ends the process with one line naming the Debian package of each
+// program in `tools` ({ program: package }) that is not on PATH.
+export function requireTools(who, tools) {
+    const missing = Object.keys(tools).filter((program) => !findOnPath(program));
+    if (missing.length === 0) return;
+    const packages = [...new Set(missing.map((program) => tools[program]))];
+    console.error(`${who}: ${missing.join(", ")} not found: install Debian's ${packages.join(", ")} ` +
+                  "(bash scripts/setup-debian.sh test)");
+    process.exit(1);
+}
+
 // python3 -m http.server on a free port of the loopback, serving
 // `directory` (it sends WebAssembly's MIME type); `base` ends in a slash.
+// The port is read from its first line, unbuffered (-u): on a pipe Python
+// would keep the line back until it has a buffer full.
 export async function startServer(directory) {
-    const server = spawn("python3", ["-m", "http.server", "--bind", "127.0.0.1", "0"],
+    const server = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "0"],
                          { cwd: directory, stdio: ["ignore", "pipe", "pipe"] });
     const port = await new Promise((resolvePort, reject) => {
         let text = "";

@@ -60,6 +60,7 @@ public:
     bool ended = false;
     int width = 0, height = 0;
     std::vector<std::uint8_t> picture;
+    std::vector<std::uint8_t> firstPicture;  // as the first present left it
     std::vector<std::size_t> changedPixels;  // of each present
     std::vector<std::size_t> rectangles;     // of each present
     std::size_t typed = 0;
@@ -94,6 +95,9 @@ public:
                           picture.begin() + static_cast<std::ptrdiff_t>(
                                                 (static_cast<std::size_t>(y) * w + r.x) * 4));
             }
+        }
+        if (presents == 1) {
+            firstPicture = picture;
         }
         changedPixels.push_back(pixels);
         rectangles.push_back(puts.size());
@@ -223,6 +227,22 @@ TEST(WebHost, DrawsWhatTheHeadlessHostDraws) {
     }
 }
 
+// A figure's keys replayed before the first frame: that frame is already
+// the figure, drawn as the keys would have drawn it, and the page's own
+// keys come after them.
+TEST(WebHost, ShowsReplayedKeysFirstAsTheirPicture) {
+    const std::string figure = kRight + kRight + kDown + "3" + "5" + "4" + "4" + "2" + kLeft + kUp +
+                               "8" + "6" + "5" + "5" + kDown + "3";
+    for (const double scale : {1.0, 1.53}) {
+        WebRun web(scale);
+        web.host.replay(figure);
+        web.run(kRight + "11");
+        EXPECT_EQ(web.page.firstPicture, rgbaOf(scriptedPicture(figure, scale))) << scale;
+        EXPECT_EQ(web.page.picture, rgbaOf(scriptedPicture(figure + kRight + "11", scale)));
+        EXPECT_EQ(web.page.waits, 3) << "a wait for each typed key, none in the replay";
+    }
+}
+
 TEST(WebHost, EndsWithTheQuitCommandAndTellsThePage) {
     WebRun web(1);
     web.run("11");
@@ -239,7 +259,9 @@ TEST(WebHost, TellsThePageTheScreensTextsWhenTheyChange) {
     const Demonstration* shown = nullptr;
     web.host.setNarrator([&shown] {
         return Narration{shown && shown->state().CEK != 0 ? "lines" : "no lines",
-                         shown && shown->mode() == DemoMode::prompt};
+                         shown && shown->mode() == DemoMode::prompt,
+                         {},
+                         false};
     });
     web.page.arriving = codes(
         "3551931"

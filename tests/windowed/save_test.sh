@@ -14,18 +14,6 @@ rerun_in_xvfb 120 1280x1024 xdotool import compare convert identify -- "$0" "$@"
 
 source "$(dirname "$0")/window_snapshot.sh"
 
-title() {
-    xdotool getwindowname "$window"
-}
-# Waits up to $2 seconds for the title to match the pattern $1.
-wait_for_title() {
-    local tries=0
-    until [[ $(title) == $1 ]]; do
-        ((++tries < $2 * 10)) || { fail "title '$(title)', not '$1'"; return 1; }
-        sleep 0.1
-    done
-}
-
 export HOME=$work/home XDG_CONFIG_HOME=$work/config
 mkdir -p "$HOME/Bilder" "$XDG_CONFIG_HOME"
 echo 'XDG_PICTURES_DIR="$HOME/Bilder"' >"$XDG_CONFIG_HOME/user-dirs.dirs"

@@ -1,11 +1,15 @@
 # SPDX-License-Identifier: MIT
 # Sourced by the tests that compare the real program's window with the
 # snapshot tool, after rerun_in_xvfb. Needs $app and $snapshot.
-#   start_program        starts $app, sets $pid, $window and the window's
+#   start_program [ARGUMENT...]
+#                        starts $app, sets $pid, $window and the window's
 #                        X, Y, WIDTH and HEIGHT
 #   expect_picture KEYS WHAT
 #                        the window's pixels against the snapshot of KEYS
 #   expect_exit WHAT     the program ends by itself, with status 0
+#   title                the window's title
+#   wait_for_title PATTERN SECONDS
+#                        waits for the title to match the pattern
 #   finish MESSAGE       the test's result
 work=$(mktemp -d)
 pid=
@@ -21,7 +25,7 @@ fail() {
 }
 
 start_program() {
-    "$app" 2>"$work/stderr" &
+    "$app" "$@" 2>"$work/stderr" &
     pid=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
     [[ -n $window ]] || { echo "FAIL: no window appeared"; cat "$work/stderr"; exit 1; }
@@ -47,6 +51,17 @@ expect_picture() {
     }
 }
 
+title() {
+    xdotool getwindowname "$window"
+}
+wait_for_title() {
+    local tries=0
+    until [[ $(title) == $1 ]]; do
+        ((++tries < $2 * 10)) || { fail "title '$(title)', not '$1'"; return 1; }
+        sleep 0.1
+    done
+}
+
 expect_exit() {
     local what=$1
     for _ in $(seq 50); do
@@ -58,7 +73,7 @@ expect_exit() {
     else
         wait "$pid"
         local status=$?
-        [[ $status == 0 ]] || fail "$what ended with status $status"
+        [[ $status == 0 ]] || fail "$what ended with status $status: $(cat "$work/stderr")"
     fi
     pid=
 }

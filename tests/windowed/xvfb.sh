@@ -1,15 +1,15 @@
 # SPDX-License-Identifier: MIT
 # Sourced by the windowed tests. rerun_in_xvfb runs the calling script again
-# on a fresh Xvfb of its own, with SDL's x11 driver forced (without a display
-# SDL would silently fall back on a driver that shows nothing), and returns
-# at once when it is already there. It exits 77, which ctest counts as
-# skipped, when one of the X tools is missing.
+# on a fresh Xvfb of its own (own_display.sh), with SDL's x11 driver forced
+# (without a display SDL would silently fall back on a driver that shows
+# nothing), and returns at once when it is already there. It exits 77,
+# which ctest counts as skipped, when one of the X tools is missing.
 #   rerun_in_xvfb SECONDS WxH TOOL... -- "$0" "$@"
 rerun_in_xvfb() {
     [[ -n ${TWOCIRCLES_IN_XVFB:-} ]] && return 0
     local seconds=$1 size=$2
     shift 2
-    set -- xvfb-run xauth "$@"
+    set -- Xvfb "$@"
     while [[ $1 != -- ]]; do
         if ! command -v "$1" >/dev/null; then
             echo "skipped: $1 is not installed"
@@ -18,8 +18,7 @@ rerun_in_xvfb() {
         shift
     done
     shift
-    # -noreset keeps the Num Lock state while no client is connected.
-    exec timeout "$seconds" xvfb-run -a -s "-screen 0 ${size}x24 -noreset" \
+    exec timeout "$seconds" bash "${BASH_SOURCE[0]%/*}/own_display.sh" "$size" \
         env TWOCIRCLES_IN_XVFB=1 SDL_VIDEODRIVER=x11 bash "$@"
 }
 

@@ -11,13 +11,18 @@
 //   save_print.mjs  saving and printing
 //   reading.mjs     the screen's text for a screen reader
 //   notice.mjs      the page's notices
+//   figure_link.mjs the figure's address, 開く and 元に戻す
+//                   (figure_png.mjs: the code in a PNG)
+//   share.mjs       the share view: the link, its copy and QR code
 import { createBar } from "./bar.mjs";
+import { createFigureLink } from "./figure_link.mjs";
 import { createInput } from "./input.mjs";
 import { createLayout } from "./layout.mjs";
 import { note, setUpNotice, showNotice } from "./notice.mjs";
 import { createReading } from "./reading.mjs";
 import { createSavePrint } from "./save_print.mjs";
 import { createScreen } from "./screen.mjs";
+import { createShare } from "./share.mjs";
 
 const byId = (id) => document.getElementById(id);
 
@@ -72,7 +77,9 @@ function createHost() {
     input = createInput(screen, { save: () => savePrint.save() });
     layout = createLayout(screen, byId("bar"), { resized: input.wakeUp });
     bar = createBar(byId("bar"), { pushKey: input.pushKey, save: () => savePrint.save() });
-    savePrint = createSavePrint(screen, byId("print"), { note });
+    const figureLink = createFigureLink({ wakeUp: input.wakeUp, note });
+    const share = createShare({ link: figureLink.link, note });
+    savePrint = createSavePrint(screen, byId("print"), { note, figureCode: figureLink.code });
     // Without Pointer Events (Safari before 13) the picture takes no touch:
     // said once, and the keys and the buttons still work.
     if (!window.PointerEvent) {
@@ -91,11 +98,21 @@ function createHost() {
         // The screen's texts (a line each), the figure's description, and
         // whether the quit prompt asks.
         tell(text, figure, asking) {
+            // Told again with every key now (the figure's code changes with
+            // each, figure_link.mjs): only a change reaches the document.
+            if (told && told.text === text && told.figure === figure && told.asking === asking) {
+                return;
+            }
             told = { text, figure, asking };
             if (painted) {
                 showTold();
             }
         },
+        figureCode: figureLink.figureCode,
+        takeFigureCode: figureLink.takeFigureCode,
+        refuseFigure: figureLink.refuseFigure,
+        tellFigure: figureLink.tellFigure,
+        takeUndo: figureLink.takeUndo,
         waitForEvent(milliseconds) {
             starting = false;  // it has shown its first frame
             return input.waitForEvent(milliseconds);
@@ -104,6 +121,7 @@ function createHost() {
             ended = true;
             input.stop();
             layout.ended();
+            figureLink.ended();
             showNotice("終了しました", "もう一度始めるには、下のボタンを押してください。", true);
         },
         failed(what) {
@@ -118,7 +136,8 @@ function createHost() {
             const picture = screen.picture();
             return Object.assign({ frames: screen.frames() }, input.status(), {
                 cursor: screen.canvas.style.cursor, ended, width: picture.width, height: picture.height,
-                scale: layout.preferredScale(), bar: layout.side() });
+                scale: layout.preferredScale(), bar: layout.side(), figure: figureLink.code(),
+                share: share.status() });
         },
     };
 }

@@ -2,6 +2,7 @@
 // Saving the picture as a PNG, and printing it on white paper. The names
 // and the paper's colours are pure (tests/web/page/save_print_test.mjs); the
 // rest asks the screen for the picture.
+import { withFigureCode } from "./figure_png.mjs";
 import { watch } from "./media.mjs";
 
 function twoDigits(n) {
@@ -38,9 +39,11 @@ export function toPaper(p) {
     }
 }
 
-// `screen` gives the picture; `note` says a failure.
-export function createSavePrint(screen, printCanvas, { note }) {
-    // Saves the picture as a PNG at the scale shown, in the screen's colours.
+// `screen` gives the picture, `figureCode` the figure's code that the
+// picture carries; `note` says a failure.
+export function createSavePrint(screen, printCanvas, { note, figureCode }) {
+    // Saves the picture as a PNG at the scale shown, in the screen's colours,
+    // with the figure's code in it (figure_png.mjs), as the desktop's are.
     function save() {
         if (!screen.picture().width) {
             return;
@@ -54,9 +57,20 @@ export function createSavePrint(screen, printCanvas, { note }) {
             link.click();
             document.body.removeChild(link);
         };
+        const code = figureCode();
         const copy = screen.shownPicture();
         if (!copy.toBlob || !window.URL || !URL.createObjectURL) {
-            give(copy.toDataURL("image/png"));
+            const raw = atob(copy.toDataURL("image/png").split(",")[1]);
+            const bytes = new Uint8Array(raw.length);
+            for (let i = 0; i < raw.length; ++i) {
+                bytes[i] = raw.charCodeAt(i);
+            }
+            const coded = code ? withFigureCode(bytes, code) : bytes;
+            let text = "";
+            for (let i = 0; i < coded.length; ++i) {
+                text += String.fromCharCode(coded[i]);
+            }
+            give("data:image/png;base64," + btoa(text));
             return;
         }
         copy.toBlob((blob) => {
@@ -64,9 +78,16 @@ export function createSavePrint(screen, printCanvas, { note }) {
                 note("保存できませんでした。");
                 return;
             }
-            const url = URL.createObjectURL(blob);
-            give(url);
-            setTimeout(() => { URL.revokeObjectURL(url); }, 10000);
+            const reader = new FileReader();
+            reader.onload = () => {
+                const bytes = new Uint8Array(reader.result);
+                const url = URL.createObjectURL(new Blob([code ? withFigureCode(bytes, code) : bytes],
+                                                         { type: "image/png" }));
+                give(url);
+                setTimeout(() => { URL.revokeObjectURL(url); }, 10000);
+            };
+            reader.onerror = () => note("保存できませんでした。");
+            reader.readAsArrayBuffer(blob);
         }, "image/png");
     }
 
