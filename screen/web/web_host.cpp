@@ -68,8 +68,8 @@ std::vector<WebPage::Put> updateShown(const Canvas& canvas, int columns, int row
                                       std::uint8_t* shown, bool fresh) {
     const int width = canvas.width();
     const int height = canvas.height();
-    std::vector<WebPage::Put> runs;              // their pixels come later
-    std::vector<std::size_t> above, here;        // runs ending in the row before, and in this one
+    std::vector<WebPage::Put> runs;        // their pixels come later
+    std::vector<std::size_t> above, here;  // runs ending in the row before, and in this one
     std::size_t area = 0;
     int left = width, top = height, right = 0, bottom = 0;
     for (int ty = 0; ty < rows; ++ty) {
