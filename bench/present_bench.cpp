@@ -102,6 +102,8 @@ void BM_PresentArrow(benchmark::State& state, double scale, bool cold) {
 }
 
 const std::vector<std::string> kCircles = {"4", "6"};
+// The window on a 4K board: 2893 x 1944.
+constexpr double k4k = 2893.0 / 640;
 const std::vector<std::string> kStartOver = {std::string(1, key_code::right), "9"};
 
 }  // namespace
@@ -115,3 +117,6 @@ BENCHMARK_CAPTURE(BM_PresentArrow, s3, 3.0, false);
 BENCHMARK_CAPTURE(BM_PresentArrow, s2_cold, 2.0, true);
 BENCHMARK_CAPTURE(BM_PresentKeys, circles_s2_cold, 2.0, kCircles, true);
 BENCHMARK_CAPTURE(BM_PresentKeys, start_over_s2_cold, 2.0, kStartOver, true);
+BENCHMARK_CAPTURE(BM_PresentArrow, s4k_cold, k4k, true);
+BENCHMARK_CAPTURE(BM_PresentKeys, circles_s4k_cold, k4k, kCircles, true);
+BENCHMARK_CAPTURE(BM_PresentKeys, start_over_s4k_cold, k4k, kStartOver, true);

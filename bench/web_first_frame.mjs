@@ -12,6 +12,8 @@
 //   put           the first putImageData returned (the first present)
 //   paint         the first contentful paint (the page's command bar may
 //                 paint before the picture: the put is the first frame)
+// and any step a scratch build of the page marks in window.__steps itself
+// (main's own steps), in the order of their times.
 // Medians of the rounds, with ranges, in ms, and each page's first paint
 // as a ratio of the minimal page's. --also measures another build of the
 // page in the same run (before and after a change; it may be given again).
@@ -153,7 +155,10 @@ try {
 }
 console.log(`${browser.version}, 1024x768, ${options.rounds} interleaved loads each from file://, ms from navigation start`);
 for (const { name, file } of pages) {
-    const line = kSteps.filter((s) => times[name][s]).map((s) => {
+    // Steps of a scratch build's own (its main marking __steps), by time.
+    const more = Object.keys(times[name]).filter((s) => !kSteps.includes(s))
+        .sort((a, b) => median(times[name][a]) - median(times[name][b]));
+    const line = [...kSteps, ...more].filter((s) => times[name][s]).map((s) => {
         const v = times[name][s];
         return `${s}=${median(v).toFixed(1)} (${Math.min(...v).toFixed(1)}-${Math.max(...v).toFixed(1)})`;
     });

@@ -31,9 +31,9 @@ public:
         : state_(state), scale_(scale), keys_(std::move(keys)) {}
 
     double preferredScale() override { return scale_; }
-    void present(const std::uint8_t* rgba, int, int, std::span<const Rect> changed) override {
-        benchmark::DoNotOptimize(rgba);
-        for (const Rect& r : changed) {
+    void present(int, int, bool, std::span<const Put> puts) override {
+        for (const auto& [r, rgba] : puts) {
+            benchmark::DoNotOptimize(rgba);
             pixels_ += static_cast<double>(r.width) * r.height;
         }
     }

@@ -31,6 +31,10 @@ const kShapes = {
     "two squares, far apart": "[[0, 0, 64, 64], [width - 64, height - 64, 64, 64]]",
     "1000 x 322 (an arrow, a 9)": "[[300, 400, 1000, 322]]",
     "1100 x 1100 (4, 6)": "[[200, 200, 1100, 1100]]",
+    // What 4 or 6 puts since the rectangles of their own: 43 of 262,144
+    // pixels together, round the circle's ring.
+    "43 of 78 x 78 round a ring (4, 6)": "Array.from({ length: 43 }, (_, i) => [Math.round(width / 2 + 450 * " +
+        "Math.cos(i * 2 * Math.PI / 43)) - 39, Math.round(height / 2 + 450 * Math.sin(i * 2 * Math.PI / 43)) - 39, 78, 78])",
     "the whole picture": "[[0, 0, width, height]]",
 };
 const page = (rects) => `<!doctype html>

@@ -98,3 +98,37 @@ bool Canvas::composeSpan(int y, int x0, int x1, const Words& words, std::uint32_
     }
     return composeSpanOf<true>(back, front, x0, x1, words, row);
 }
+
+bool Canvas::shownSpan(int y, int x0, int x1, std::uint8_t* row) const {
+    static_assert(Canvas::kTransparent == 0);
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const std::size_t at = static_cast<std::size_t>(y) * width();
+    const std::uint8_t* back = graphics_.pixels().data() + at;
+    const std::uint8_t* front = text_.pixels().data() + at;
+    std::uint64_t differ = 0;
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+        std::uint64_t b, f, was;
+        std::memcpy(&b, back + x, 8);
+        std::memcpy(&f, front + x, 8);
+        // 0xFF in each byte that holds text, which then shows instead.
+        const std::uint64_t inked = ((((f & kLow7) + kLow7) | f) & kHigh) >> 7;
+        const std::uint64_t shown = f | (b & ~(inked * 0xFF));
+        std::memcpy(&was, row + x, 8);
+        // Stored only where it differs: a row of background never written
+        // keeps its page the kernel's zero page.
+        if (shown != was) {
+            differ = 1;
+            std::memcpy(row + x, &shown, 8);
+        }
+    }
+    for (; x < x1; ++x) {
+        const std::uint8_t index = front[x] != kTransparent ? front[x] : back[x];
+        if (row[x] != index) {
+            differ = 1;
+            row[x] = index;
+        }
+    }
+    return differ != 0;
+}

@@ -54,6 +54,10 @@ public:
     // changed. Most of a row is background with no text over it: eight
     // pixels at a time there.
     bool composeSpan(int y, int x0, int x1, const Words& words, std::uint32_t* row) const;
+    // Puts the palette indices shown at pixels [x0, x1) of row y into `row`
+    // (row[x] for column x) over what it held; returns whether any changed.
+    // Eight pixels at a time.
+    bool shownSpan(int y, int x0, int x1, std::uint8_t* row) const;
 
 private:
     double scale_;

@@ -54,8 +54,7 @@ void Plane::fill(std::uint8_t value) {
                 if (!holdsOnly(row, count, value)) {
                     std::fill(row, row + count, value);
                     tiles[tx] = clock_;
-                    changedColumns_[static_cast<std::size_t>(y) * tileColumns_ + tx] =
-                        wholeTile(tx);
+                    columnsAt(tx, y) = wholeTile(tx);
                 }
             }
         }
@@ -75,9 +74,8 @@ void Plane::forgetChanges() {
             if (tiles[tx] <= forgotten_) {
                 continue;
             }
-            for (int y = ty << kTileShift; y < y1; ++y) {
-                changedColumns_[static_cast<std::size_t>(y) * tileColumns_ + tx] = kNoColumns;
-            }
+            TileColumns* rows = &columnsAt(tx, ty << kTileShift);
+            std::fill(rows, rows + (y1 - (ty << kTileShift)), kNoColumns);
         }
     }
     forgotten_ = clock_++;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 #include <utility>
 #include <vector>
@@ -65,10 +66,11 @@ public:
           pixels_(static_cast<std::size_t>(width) * height),
           writtenAt_(static_cast<std::size_t>(tileColumns_) * ((height + kTile - 1) >> kTileShift),
                      kMade),
-          changedColumns_(static_cast<std::size_t>(height) * tileColumns_),
+          changedColumns_(writtenAt_.size()),
           filledWith_(fill) {
         for (std::size_t i = 0; i < changedColumns_.size(); ++i) {
-            changedColumns_[i] = wholeTile(static_cast<int>(i % tileColumns_));
+            std::fill(std::begin(changedColumns_[i].row), std::end(changedColumns_[i].row),
+                      wholeTile(static_cast<int>(i % tileColumns_)));
         }
         if (fill != 0) {
             std::fill(pixels_.begin(), pixels_.end(), fill);
@@ -97,13 +99,10 @@ public:
         const auto first = static_cast<std::uint8_t>(left & (kTile - 1));
         const auto last = static_cast<std::uint8_t>(right & (kTile - 1));
         for (int y = top; y <= bottom; ++y) {
-            TileColumns* columns =
-                changedColumns_.data() + static_cast<std::size_t>(y) * tileColumns_;
             for (int tx = tx0; tx <= tx1; ++tx) {
-                columns[tx].first =
-                    std::min(columns[tx].first, tx == tx0 ? first : std::uint8_t{0});
-                columns[tx].last =
-                    std::max(columns[tx].last, tx == tx1 ? last : std::uint8_t{kTile - 1});
+                TileColumns& columns = columnsAt(tx, y);
+                columns.first = std::min(columns.first, tx == tx0 ? first : std::uint8_t{0});
+                columns.last = std::max(columns.last, tx == tx1 ? last : std::uint8_t{kTile - 1});
             }
         }
         for (int ty = top >> kTileShift; ty <= bottom >> kTileShift; ++ty) {
@@ -137,8 +136,7 @@ public:
         int last;
     };
     Columns changedColumns(int y, int tx) const {
-        const TileColumns columns =
-            changedColumns_[static_cast<std::size_t>(y) * tileColumns_ + tx];
+        const TileColumns columns = columnsAt(tx, y);
         return {(tx << kTileShift) + columns.first, (tx << kTileShift) + columns.last};
     }
     void forgetChanges();
@@ -192,6 +190,19 @@ private:
         std::uint8_t last;
     };
     static constexpr TileColumns kNoColumns{kTile, 0};
+    // A tile's rows lie together in one cache line: a present that goes
+    // through a tile's rows loads one line of each plane's, not one a row.
+    struct alignas(64) TileRows {
+        TileColumns row[kTile];
+    };
+    TileColumns& columnsAt(int tx, int y) {
+        return changedColumns_[static_cast<std::size_t>(y >> kTileShift) * tileColumns_ + tx]
+            .row[y & (kTile - 1)];
+    }
+    const TileColumns& columnsAt(int tx, int y) const {
+        return changedColumns_[static_cast<std::size_t>(y >> kTileShift) * tileColumns_ + tx]
+            .row[y & (kTile - 1)];
+    }
     TileColumns wholeTile(int tx) const {
         return {0, static_cast<std::uint8_t>(std::min(kTile, width_ - (tx << kTileShift)) - 1)};
     }
@@ -223,8 +234,8 @@ private:
     // Writes are at clock_; those after forgotten_ count as changes.
     std::uint64_t clock_ = kMade + 1;
     std::uint64_t forgotten_ = kMade - 1;
-    std::vector<std::uint64_t> writtenAt_;     // per tile
-    std::vector<TileColumns> changedColumns_;  // per row, per tile column
+    std::vector<std::uint64_t> writtenAt_;  // per tile
+    std::vector<TileRows> changedColumns_;  // per tile
     // The tiles not written after filledAt_ hold filledWith_ throughout.
     std::uint8_t filledWith_;
     std::uint64_t filledAt_ = kMade;

@@ -370,16 +370,24 @@ void blit(Plane& plane, double x, double y, const GlyphMask& mask, std::uint8_t 
     if (firstRow >= endRow || firstColumn >= endColumn) {
         return;
     }
-    plane.markChanged(static_cast<int>(left + firstColumn), static_cast<int>(top + firstRow),
-                      static_cast<int>(left + endColumn - 1), static_cast<int>(top + endRow - 1));
     for (long long row = firstRow; row < endRow; ++row) {
         std::uint8_t* pixels = plane.row(static_cast<int>(top + row)) + left;
         const std::uint8_t* ink = mask.ink.data() + row * mask.width;
         // A select instead of a branch per pixel: ink is too irregular for
-        // the branch predictor, and the select vectorises.
+        // the branch predictor, and the select vectorises. Only a row that
+        // changes counts as written: a glyph drawn again over itself (a
+        // label an arrow draws again where it was) leaves the host nothing
+        // to compose.
+        std::uint8_t differ = 0;
         for (long long column = firstColumn; column < endColumn; ++column) {
             const std::uint8_t kept = opaque ? background : pixels[column];
-            pixels[column] = ink[column] != 0 ? colour : kept;
+            const std::uint8_t value = ink[column] != 0 ? colour : kept;
+            differ |= value ^ pixels[column];
+            pixels[column] = value;
+        }
+        if (differ != 0) {
+            plane.markChanged(static_cast<int>(left + firstColumn), static_cast<int>(top + row),
+                              static_cast<int>(left + endColumn - 1), static_cast<int>(top + row));
         }
     }
 }

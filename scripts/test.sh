@@ -75,6 +75,6 @@ node tests/web/site.mjs --page build-web/twocircles.html --snapshot build/app/sn
 timeout 600 bash tests/windowed/own_display.sh 2560x2600 node tests/web/engines.mjs \
     --page build-web/twocircles.html --snapshot build/app/snapshot/twocircles-snapshot --out build-web/engines
 # What a reader waits for (key to paint, a flick's lag, the first frame) at
-# three sizes with the main thread slowed down, against baseline pages:
-# medians of 3 here, about two minutes (docs/performance.md takes 5).
+# four sizes with the main thread slowed down, against baseline pages:
+# medians of 3 here, about three minutes (docs/performance.md takes 5).
 node tests/web/timing.mjs --page build-web/twocircles.html --rounds 3

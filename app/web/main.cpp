@@ -27,10 +27,11 @@ namespace {
 EM_JS(double, page_preferred_scale, (), {
     return Module["twocircles"].preferredScale();
 });
-// The rectangles are `count` times x, y, width, height at rects[0..].
-EM_JS(void, page_present, (const std::uint8_t* rgba, int width, int height, const int* rects, int count), {
-    Module["twocircles"].present(HEAPU8.buffer, rgba, width, height,
-                                 HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * count));
+// The puts are `count` times x, y, width, height and the offset of their
+// pixels at puts[0..].
+EM_JS(void, page_present, (int width, int height, int fresh, const int* puts, int count), {
+    Module["twocircles"].present(HEAPU8.buffer, width, height, !!fresh,
+                                 HEAP32.subarray(puts >> 2, (puts >> 2) + 5 * count));
 });
 EM_JS(int, page_take_key, (), {
     return Module["twocircles"].takeKey();
@@ -83,10 +84,12 @@ EM_JS(void, page_take_picture, (const std::uint32_t* rgba, int width, int height
 class BrowserPage : public WebPage {
 public:
     double preferredScale() override { return page_preferred_scale(); }
-    void present(const std::uint8_t* rgba, int width, int height,
-                 std::span<const Rect> changed) override {
-        static_assert(sizeof(Rect) == 4 * sizeof(int));
-        page_present(rgba, width, height, &changed.front().x, static_cast<int>(changed.size()));
+    void present(int width, int height, bool fresh, std::span<const Put> puts) override {
+        // A put is five ints in WebAssembly's memory: x, y, width, height and
+        // the offset of its pixels.
+        static_assert(sizeof(Put) == 5 * sizeof(int) && sizeof(const std::uint8_t*) == sizeof(int));
+        page_present(width, height, fresh, reinterpret_cast<const int*>(puts.data()),
+                     static_cast<int>(puts.size()));
     }
     int takeKey() override { return page_take_key(); }
     bool takePointer(PointerAction& action) override {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -107,7 +108,10 @@ std::uint32_t bitsOf(std::uint64_t high) {
 }
 
 // Puts the indices at shown[x - left]; eight pixels at a time, most rows of
-// a tile being background, or one colour and background.
+// a tile being background, or one colour and background. Without `text`, the
+// text plane is known to hold none there and is not read: one stream of
+// memory fewer, out of the caches after a pause.
+template <bool text>
 RowInk inkOf(const Canvas& canvas, int y, int x0, int x1, int left, std::uint8_t* shown) {
     const std::size_t at = static_cast<std::size_t>(y) * canvas.width();
     const std::uint8_t* back = canvas.graphics().pixels().data() + at;
@@ -117,8 +121,10 @@ RowInk inkOf(const Canvas& canvas, int y, int x0, int x1, int left, std::uint8_t
     std::uint64_t several = 0;
     int x = x0;
     for (; x + 8 <= x1; x += 8) {
-        std::uint64_t f, b;
-        std::memcpy(&f, front + x, 8);
+        std::uint64_t f = 0, b;
+        if constexpr (text) {
+            std::memcpy(&f, front + x, 8);
+        }
         std::memcpy(&b, back + x, 8);
         // Text where there is any, else graphics.
         const std::uint64_t index = f | (b & ~((nonZero(f) >> 7) * 0xFF));
@@ -134,7 +140,7 @@ RowInk inkOf(const Canvas& canvas, int y, int x0, int x1, int left, std::uint8_t
         ink.mask |= bitsOf(inked) << (x - left);
     }
     for (; x < x1; ++x) {
-        const std::uint8_t index = front[x] != Canvas::kTransparent ? front[x] : back[x];
+        const std::uint8_t index = text && front[x] != Canvas::kTransparent ? front[x] : back[x];
         shown[x - left] = index;
         if (index == 0) {
             continue;
@@ -147,6 +153,18 @@ RowInk inkOf(const Canvas& canvas, int y, int x0, int x1, int left, std::uint8_t
     }
     ink.index = several != 0 ? 0 : static_cast<std::uint8_t>(first);
     return ink;
+}
+
+// inkOf, the text plane read only where it may hold text: in tile column tx
+// of the tile row of y, unless nothing wrote it there since its last clear.
+RowInk inkOf(const Canvas& canvas, int y, int x0, int x1, int tx, bool text, std::uint8_t* shown) {
+    const int left = tx << Plane::kTileShift;
+    return text ? inkOf<true>(canvas, y, x0, x1, left, shown)
+                : inkOf<false>(canvas, y, x0, x1, left, shown);
+}
+
+bool mayHoldText(const Canvas& canvas, int tx, int ty) {
+    return !canvas.text().holdsFill(tx, tx, ty, Canvas::kTransparent);
 }
 
 // The bits of columns [x0, x1) of a tile, from its left edge.
@@ -291,7 +309,10 @@ void SdlWindow::presentWhole(const Canvas& canvas, SDL_Surface* surface) {
             const int left = tx * Plane::kTile;
             const int x0 = std::max(left, shown.x);
             const int x1 = std::min(left + Plane::kTile, shown.x + shown.w);
-            const RowInk ink = x0 < x1 ? inkOf(canvas, y, x0, x1, left, indices) : RowInk{};
+            const RowInk ink = x0 < x1
+                                   ? inkOf(canvas, y, x0, x1, tx,
+                                           mayHoldText(canvas, tx, y >> Plane::kTileShift), indices)
+                                   : RowInk{};
             if (ink.mask != 0) {
                 ShownTile* record = shownTile(
                     static_cast<std::size_t>(y >> Plane::kTileShift) * columns + tx, true);
@@ -331,29 +352,34 @@ void SdlWindow::present(Canvas& canvas, bool whole) {
     // one rectangle, the box around both.
     rects_.clear();
     const Plane& graphics = canvas.graphics();
-    const Plane& text = canvas.text();
     const int columns = (canvas.width() + Plane::kTile - 1) / Plane::kTile;
     const int rows = (canvas.height() + Plane::kTile - 1) / Plane::kTile;
     for (int ty = 0; ty < rows; ++ty) {
         int lastSent = -2;  // the tile column of the last rectangle in this row
         for (int tx = 0; tx < columns; ++tx) {
-            if (!graphics.tileChanged(tx, ty) && !text.tileChanged(tx, ty)) {
+            if (!graphics.tileChanged(tx, ty) && !canvas.text().tileChanged(tx, ty)) {
                 continue;
             }
             const SDL_Rect tile =
                 onSurface(tx * Plane::kTile, ty * Plane::kTile,
                           std::min((tx + 1) * Plane::kTile, canvas.width()),
                           std::min((ty + 1) * Plane::kTile, canvas.height()), *surface, picture_);
+            const bool text = mayHoldText(canvas, tx, ty);
+            // A plane's columns are read only in the tiles it wrote.
+            const bool backWritten = graphics.tileChanged(tx, ty);
+            const bool frontWritten = canvas.text().tileChanged(tx, ty);
+            constexpr Plane::Columns none{INT_MAX, -1};
             std::uint32_t changedColumns = 0;
             int top = -1;
             int bottom = -1;
             for (int y = tile.y; y < tile.y + tile.h; ++y) {
-                const Plane::Columns back = graphics.changedColumns(y, tx);
-                const Plane::Columns front = text.changedColumns(y, tx);
+                const Plane::Columns back = backWritten ? graphics.changedColumns(y, tx) : none;
+                const Plane::Columns front =
+                    frontWritten ? canvas.text().changedColumns(y, tx) : none;
                 const int x0 = std::max(tile.x, std::min(back.first, front.first));
                 const int x1 = std::min(tile.x + tile.w, std::max(back.last, front.last) + 1);
                 const std::uint32_t changed =
-                    x0 < x1 ? composeWritten(canvas, y, tx, x0, x1, *surface) : 0;
+                    x0 < x1 ? composeWritten(canvas, y, tx, x0, x1, text, *surface) : 0;
                 if (changed != 0) {
                     changedColumns |= changed;
                     top = top < 0 ? y : top;
@@ -400,10 +426,10 @@ SdlWindow::ShownTile* SdlWindow::shownTile(std::size_t tile, bool make) {
 }
 
 std::uint32_t SdlWindow::composeWritten(const Canvas& canvas, int y, int tx, int x0, int x1,
-                                        SDL_Surface& surface) {
+                                        bool text, SDL_Surface& surface) {
     const int left = tx * Plane::kTile;
     std::uint8_t indices[Plane::kTile];
-    const RowInk now = inkOf(canvas, y, x0, x1, left, indices);
+    const RowInk now = inkOf(canvas, y, x0, x1, tx, text, indices);
     const std::size_t tile = static_cast<std::size_t>(y >> Plane::kTileShift) *
                                  ((canvas.width() + Plane::kTile - 1) >> Plane::kTileShift) +
                              tx;

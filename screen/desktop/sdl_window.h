@@ -71,8 +71,9 @@ private:
     void presentWhole(const Canvas& canvas, SDL_Surface* surface);
     // Composes the written pixels [x0, x1) of row y, all in tile column tx,
     // into the surface where they may differ from what it shows; returns
-    // which changed (bit x - the tile's left edge).
-    std::uint32_t composeWritten(const Canvas& canvas, int y, int tx, int x0, int x1,
+    // which changed (bit x - the tile's left edge). `text` is false where
+    // the text plane holds none.
+    std::uint32_t composeWritten(const Canvas& canvas, int y, int tx, int x0, int x1, bool text,
                                  SDL_Surface& surface);
     void close();
 

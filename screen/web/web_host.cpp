@@ -26,61 +26,49 @@ Colours rgbaColours() {
     return colours;
 }
 
-// The shown picture (the text plane over the graphics, as
-// Canvas::composeRgb has it) as RGBA words. Most of the screen is
-// background without text over it: eight pixels at a time there. (It runs
-// before the first frame, while a browser still runs the code of its quick
-// baseline compiler, so that few instructions per pixel count.)
-void composeRgba(const Canvas& canvas, const Colours& colours, std::uint32_t* rgba) {
-    const std::uint8_t* back = canvas.graphics().pixels().data();
-    const std::uint8_t* front = canvas.text().pixels().data();
-    const std::size_t count = canvas.graphics().pixels().size();
-    const std::uint64_t noText = 0x0101010101010101ull * Canvas::kTransparent;
-    const std::uint64_t background = std::uint64_t{colours[0]} * 0x100000001ull;
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        std::uint64_t f, b;
-        std::memcpy(&f, front + i, 8);
-        std::memcpy(&b, back + i, 8);
-        if (f == noText && b == 0) {
-            for (int k = 0; k < 8; k += 2) {
-                std::memcpy(rgba + i + k, &background, 8);
-            }
-        } else {
-            for (std::size_t k = i; k < i + 8; ++k) {
-                rgba[k] = colours[front[k] == Canvas::kTransparent ? back[k] : front[k]];
-            }
+// Brings `shown` up to date at the columns written in tile (tx, ty), when
+// either plane wrote it; returns whether it shows other pixels now. A fresh
+// picture shows colour 0 throughout: there a tile that neither plane wrote
+// since it was last filled (a fresh canvas counts as filled) is not even
+// read, which keeps a first frame's calls few (it runs while a browser
+// still runs the quick code of its first tiers).
+bool tileDiffers(const Canvas& canvas, int tx, int ty, bool fresh, std::uint8_t* shown) {
+    const Plane& graphics = canvas.graphics();
+    const Plane& text = canvas.text();
+    if ((fresh && graphics.holdsFill(tx, tx, ty, 0) &&
+         text.holdsFill(tx, tx, ty, Canvas::kTransparent)) ||
+        !(graphics.tileChanged(tx, ty) || text.tileChanged(tx, ty))) {
+        return false;
+    }
+    const int width = canvas.width();
+    const int y0 = ty * Plane::kTile;
+    const int y1 = std::min(y0 + Plane::kTile, canvas.height());
+    const int tileX0 = tx * Plane::kTile;
+    const int tileX1 = std::min(tileX0 + Plane::kTile, width);
+    bool differ = false;
+    for (int y = y0; y < y1; ++y) {
+        const Plane::Columns back = graphics.changedColumns(y, tx);
+        const Plane::Columns front = text.changedColumns(y, tx);
+        const int x0 = std::max(tileX0, std::min(back.first, front.first));
+        const int x1 = std::min(tileX1, std::max(back.last, front.last) + 1);
+        if (x0 < x1) {
+            differ |= canvas.shownSpan(y, x0, x1, shown + static_cast<std::size_t>(y) * width);
         }
     }
-    for (; i < count; ++i) {
-        rgba[i] = colours[front[i] == Canvas::kTransparent ? back[i] : front[i]];
-    }
+    return differ;
 }
 
-bool everyTileWritten(const Canvas& canvas, int columns, int rows) {
-    for (int ty = 0; ty < rows; ++ty) {
-        for (int tx = 0; tx < columns; ++tx) {
-            if (!canvas.graphics().tileChanged(tx, ty) && !canvas.text().tileChanged(tx, ty)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-// Composes the columns written in the tiles written into `rgba`, which
-// holds the picture shown last; returns the rectangles around the tiles
-// whose pixels differ (none when none): each run of them along a row of
+// Brings `shown`, the palette indices shown last, up to date at the columns
+// written in the tiles written (`fresh`: over a fresh picture); returns the
+// rectangles around the tiles whose pixels differ (none when none): each run of them along a row of
 // tiles, joined with the run below when that spans the same columns, or,
 // when those cover more than half of it, the one rectangle around them all
 // (each rectangle is a copy of its own for the browser).
-std::vector<WebPage::Rect> composeChanged(const Canvas& canvas, const Colours& colours, int columns,
-                                          int rows, std::uint32_t* rgba) {
-    const Plane& graphics = canvas.graphics();
-    const Plane& text = canvas.text();
+std::vector<WebPage::Put> updateShown(const Canvas& canvas, int columns, int rows,
+                                      std::uint8_t* shown, bool fresh) {
     const int width = canvas.width();
     const int height = canvas.height();
-    std::vector<WebPage::Rect> runs;
+    std::vector<WebPage::Put> runs;        // their pixels come later
     std::vector<std::size_t> above, here;  // runs ending in the row before, and in this one
     std::size_t area = 0;
     int left = width, top = height, right = 0, bottom = 0;
@@ -90,21 +78,7 @@ std::vector<WebPage::Rect> composeChanged(const Canvas& canvas, const Colours& c
         here.clear();
         int start = -1;  // the run of differing tiles this row is in
         for (int tx = 0; tx <= columns; ++tx) {
-            bool differ = false;
-            if (tx < columns && (graphics.tileChanged(tx, ty) || text.tileChanged(tx, ty))) {
-                const int tileX0 = tx * Plane::kTile;
-                const int tileX1 = std::min(tileX0 + Plane::kTile, width);
-                for (int y = y0; y < y1; ++y) {
-                    const Plane::Columns back = graphics.changedColumns(y, tx);
-                    const Plane::Columns front = text.changedColumns(y, tx);
-                    const int x0 = std::max(tileX0, std::min(back.first, front.first));
-                    const int x1 = std::min(tileX1, std::max(back.last, front.last) + 1);
-                    if (x0 < x1) {
-                        differ |= canvas.composeSpan(y, x0, x1, colours,
-                                                     rgba + static_cast<std::size_t>(y) * width);
-                    }
-                }
-            }
+            const bool differ = tx < columns && tileDiffers(canvas, tx, ty, fresh, shown);
             if (differ && start < 0) {
                 start = tx;
             }
@@ -117,14 +91,14 @@ std::vector<WebPage::Rect> composeChanged(const Canvas& canvas, const Colours& c
             start = -1;
             std::size_t joined = runs.size();
             for (const std::size_t i : above) {
-                if (runs[i].x == run.x && runs[i].width == run.width) {
+                if (runs[i].rect.x == run.x && runs[i].rect.width == run.width) {
                     joined = i;
                 }
             }
             if (joined == runs.size()) {
-                runs.push_back({run.x, run.y, run.width, 0});
+                runs.push_back({{run.x, run.y, run.width, 0}, nullptr});
             }
-            runs[joined].height += run.height;
+            runs[joined].rect.height += run.height;
             here.push_back(joined);
             area += static_cast<std::size_t>(run.width) * run.height;
             left = std::min(left, run.x);
@@ -136,12 +110,21 @@ std::vector<WebPage::Rect> composeChanged(const Canvas& canvas, const Colours& c
     }
     if (runs.size() > 1 && 2 * area > static_cast<std::size_t>(right - left) *
                                           static_cast<std::size_t>(bottom - top)) {
-        return {{left, top, right - left, bottom - top}};
+        return {{{left, top, right - left, bottom - top}, nullptr}};
     }
     return runs;
 }
 
 }  // namespace
+
+void WebHost::composeRgba(const Canvas& canvas, WebPage::Rect rect, std::uint32_t* rgba) {
+    const Colours colours = rgbaColours();
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        // composeSpan writes row[x] for column x.
+        std::uint32_t* row = rgba + static_cast<std::ptrdiff_t>(y - rect.y) * rect.width - rect.x;
+        canvas.composeSpan(y, rect.x, rect.x + rect.width, colours, row);
+    }
+}
 
 double WebPage::now() {
     return std::chrono::duration<double, std::milli>(
@@ -211,28 +194,59 @@ void WebHost::present() {
     if (!takeChanged()) {
         return;
     }
-    Canvas& shown = canvas();
-    const int width = shown.width();
-    const int height = shown.height();
-    const int columns = (width + Plane::kTile - 1) / Plane::kTile;
-    const int rows = (height + Plane::kTile - 1) / Plane::kTile;
-    const Colours colours = rgbaColours();
-    std::vector<WebPage::Rect> changed{{0, 0, width, height}};
-    if (width != shownWidth_ || height != shownHeight_ || everyTileWritten(shown, columns, rows)) {
-        if (width != shownWidth_ || height != shownHeight_) {
-            // Left as it comes (no zeroing: 11 MB at scale 3.2, before the
-            // first frame): composeRgba writes every word.
-            rgba_.reset(new std::uint32_t[static_cast<std::size_t>(width) * height]);
-        }
-        composeRgba(shown, colours, rgba_.get());
+    Canvas& picture = canvas();
+    const int width = picture.width();
+    const int height = picture.height();
+    const bool fresh = width != shownWidth_ || height != shownHeight_;
+    if (fresh) {
+        // Colour 0 throughout, as the page fills its new picture; never
+        // written where it stays so.
+        shown_ = {};
+        shown_ = Plane::Pixels(static_cast<std::size_t>(width) * height);
         shownWidth_ = width;
         shownHeight_ = height;
-    } else {
-        changed = composeChanged(shown, colours, columns, rows, rgba_.get());
     }
-    shown.forgetChanges();
-    if (!changed.empty()) {
-        page_.present(reinterpret_cast<const std::uint8_t*>(rgba_.get()), width, height, changed);
+    const std::vector<WebPage::Put> changed =
+        updateShown(picture, (width + Plane::kTile - 1) / Plane::kTile,
+                    (height + Plane::kTile - 1) / Plane::kTile, shown_.data(), fresh);
+    picture.forgetChanges();
+    if (changed.empty()) {
+        if (fresh) {
+            page_.present(width, height, true, {});
+        }
+        return;
+    }
+    // The puts go over in batches of at most kPutPixels, a rectangle larger
+    // than that in bands of rows: a first frame's puts, the tiles with ink
+    // (two fifths of a large picture), never take RGBA of their own size.
+    std::vector<WebPage::Put> bands;
+    for (const auto& [r, none] : changed) {
+        const int rows = static_cast<int>(kPutPixels / static_cast<std::size_t>(r.width));
+        for (int y = r.y; y < r.y + r.height; y += rows) {
+            bands.push_back({{r.x, y, r.width, std::min(rows, r.y + r.height - y)}, nullptr});
+        }
+    }
+    for (std::size_t i = 0; i < bands.size();) {
+        std::size_t area = 0;
+        std::size_t end = i;
+        for (; end < bands.size(); ++end) {
+            const WebPage::Rect& r = bands[end].rect;
+            const std::size_t more = static_cast<std::size_t>(r.width) * r.height;
+            if (end > i && area + more > kPutPixels) {
+                break;
+            }
+            area += more;
+        }
+        puts_.resize(area);
+        std::uint32_t* at = puts_.data();
+        for (std::size_t k = i; k < end; ++k) {
+            const WebPage::Rect& r = bands[k].rect;
+            composeRgba(picture, r, at);
+            bands[k].rgba = reinterpret_cast<const std::uint8_t*>(at);
+            at += static_cast<std::size_t>(r.width) * r.height;
+        }
+        page_.present(width, height, fresh && i == 0, std::span(bands).subspan(i, end - i));
+        i = end;
     }
 }
 

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,15 +32,21 @@ public:
     // The device scale the picture should have now: how many device pixels
     // a unit of the 640 x 430 screen may take in the window, any number.
     virtual double preferredScale() = 0;
-    // Shows width x height pixels, RGBA bytes in rows from the top. Only
-    // those in the rectangles `changed` differ from the picture shown last:
-    // the whole picture comes as changed the first time and after a change
-    // of size.
+    // Shows a picture of width x height pixels. With `fresh` (the first
+    // time, and after a change of size) the page's picture is new and shows
+    // colour 0 throughout (kPalette[0], opaque) before the puts. Each put is
+    // a rectangle of the picture and its pixels, width x height RGBA bytes
+    // in rows from the top; only the pixels of the puts differ from what
+    // the page shows. A frame with many pixels to put comes in several
+    // presents, one after another; only the first of a fresh one is fresh.
     struct Rect {
         int x, y, width, height;
     };
-    virtual void present(const std::uint8_t* rgba, int width, int height,
-                         std::span<const Rect> changed) = 0;
+    struct Put {
+        Rect rect;
+        const std::uint8_t* rgba;
+    };
+    virtual void present(int width, int height, bool fresh, std::span<const Put> puts) = 0;
     // The code of the next key pressed (see app/web/page/keys.mjs for
     // the mapping), or -1 when none waits.
     virtual int takeKey() = 0;
@@ -92,10 +97,13 @@ public:
 // it and brings the pointer's latest moves. A drag that falls behind thus
 // catches up within a frame instead of one step per frame.
 //
-// A frame composes, in the picture it keeps, only the columns written in the
-// tiles written since the last (Plane), and hands the page the rectangles
-// around the tiles whose pixels differ, which is all the browser then
-// copies and paints again.
+// A frame reads only the columns written in the tiles written since the
+// last (Plane), against the palette index it keeps of each pixel shown (a
+// byte a pixel; natively its pages of background stay the zero page), and
+// hands the page the rectangles around the tiles whose pixels differ, each
+// composed into RGBA of its own size (composeRgba): all the browser then
+// copies and paints again. The first frame puts only the tiles drawn on;
+// the page fills the rest with colour 0 itself.
 //
 // When the window calls for another scale, the host draws the picture anew
 // at that scale (RedrawingScreen), which gives the very pixels a run at
@@ -105,7 +113,15 @@ public:
 // that picture to fit.
 class WebHost : public RedrawingScreen {
 public:
+    // Composes the rectangle `rect` of the shown picture of `canvas` (the
+    // text plane over the graphics) as RGBA bytes, rect.width x rect.height
+    // in rows from the top, into `rgba`: a frame's puts, and a picture at
+    // another scale from a canvas drawn at that scale.
+    static void composeRgba(const Canvas& canvas, WebPage::Rect rect, std::uint32_t* rgba);
+
     static constexpr int kWaitMilliseconds = 1000;
+    // The most pixels one present puts (4 MB of RGBA).
+    static constexpr std::size_t kPutPixels = std::size_t{1} << 20;
     static constexpr double kCatchUpMilliseconds = 8;
 
     // The glyphs must be those of the canvas's scale.
@@ -157,7 +173,9 @@ private:
     bool justStepped_ = false;  // the last key was a gesture's
     double awake_ = 0;          // when the last wait ended (WebPage::now)
     bool handShown_ = false;
-    std::unique_ptr<std::uint32_t[]> rgba_;  // the picture shown, RGBA bytes
+    // The palette index shown at each pixel of the page's picture.
+    Plane::Pixels shown_;
+    std::vector<std::uint32_t> puts_;  // the RGBA of a present's puts
     int shownWidth_ = 0;
     int shownHeight_ = 0;
     std::function<Narration()> narrate_;

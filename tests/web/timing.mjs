@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What a reader of the page waits for, in Chromium with its main thread
 // slowed down (CDP CPU throttling x1, x4, x6: this machine, a mid and a
-// low-end school Chromebook) at three sizes, each as a ratio against a
+// low-end school Chromebook) at four sizes, each as a ratio against a
 // baseline page of the same size in the same run, medians of interleaved
 // rounds with ranges:
 //   key -> paint  from a key's keydown to the paint that follows the put it
@@ -19,10 +19,10 @@
 //        [--rounds N] [--quick] [--throttle N] [--size NAME] [--verbose]
 // --also measures another build of the page in the same run (before and
 // after a change); --rounds the rounds a figure is the median of (5; the
-// test command takes 3, which keeps the whole grid near two minutes);
+// test command takes 3, which keeps the whole grid near three minutes);
 // --quick measures x1 and x6 at the tablet's size only, --throttle only the
 // one rate, --size only the size whose name begins so (1366x768, 1920x1080,
-// tablet); --verbose prints each flick's lag and puts, by page.
+// tablet, 2560x1600); --verbose prints each flick's lag and puts, by page.
 import { copyFileSync, mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { basename, join, resolve } from "node:path";
@@ -47,6 +47,7 @@ const kSizes = [
     { name: "1366x768 @1", viewport: { width: 1366, height: 768 }, ratio: 1, mobile: false },
     { name: "1920x1080 @1.25", viewport: { width: 1920, height: 1080 }, ratio: 1.25, mobile: false },
     { name: "tablet 1024x768 @2", viewport: { width: 1024, height: 768 }, ratio: 2, mobile: true },
+    { name: "2560x1600 @2", viewport: { width: 2560, height: 1600 }, ratio: 2, mobile: false },
 ];
 const kThrottles = [1, 4, 6];
 

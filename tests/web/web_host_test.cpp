@@ -67,32 +67,41 @@ public:
     std::size_t typed = 0;
 
     double preferredScale() override { return scale; }
-    // Keeps what a browser's canvas would show: only the changed rectangles
-    // are copied, over a black picture when the size changes.
-    void present(const std::uint8_t* rgba, int w, int h, std::span<const Rect> changed) override {
+    // Keeps what a browser's canvas would show: a fresh picture filled with
+    // colour 0, then only the rectangles put.
+    void present(int w, int h, bool fresh, std::span<const Put> puts) override {
         ++presents;
-        if (w != width || h != height) {
+        EXPECT_EQ(fresh, w != width || h != height || presents == 1);
+        if (fresh) {
             width = w;
             height = h;
-            picture.assign(static_cast<std::size_t>(w) * h * 4, 0);
+            picture.resize(static_cast<std::size_t>(w) * h * 4);
+            for (std::size_t i = 0; i < picture.size(); i += 4) {
+                const Rgb c = kPalette[0];
+                picture[i] = c.r;
+                picture[i + 1] = c.g;
+                picture[i + 2] = c.b;
+                picture[i + 3] = 0xFF;
+            }
         }
-        ASSERT_FALSE(changed.empty());
+        ASSERT_TRUE(fresh || !puts.empty());
         std::size_t pixels = 0;
-        for (const Rect& r : changed) {
+        for (const auto& [r, rgba] : puts) {
             ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0 && r.x + r.width <= w &&
                         r.y + r.height <= h);
             pixels += static_cast<std::size_t>(r.width) * r.height;
             for (int y = r.y; y < r.y + r.height; ++y) {
-                const std::size_t at = (static_cast<std::size_t>(y) * w + r.x) * 4;
-                std::copy(rgba + at, rgba + at + static_cast<std::size_t>(r.width) * 4,
-                          picture.begin() + static_cast<std::ptrdiff_t>(at));
+                const std::size_t row = static_cast<std::size_t>(y - r.y) * r.width * 4;
+                std::copy(rgba + row, rgba + row + static_cast<std::size_t>(r.width) * 4,
+                          picture.begin() + static_cast<std::ptrdiff_t>(
+                                                (static_cast<std::size_t>(y) * w + r.x) * 4));
             }
         }
         if (presents == 1) {
             firstPicture = picture;
         }
         changedPixels.push_back(pixels);
-        rectangles.push_back(changed.size());
+        rectangles.push_back(puts.size());
     }
     int takeKey() override {
         if (queued.empty()) {
@@ -285,6 +294,7 @@ TEST(WebHost, ShowsThePictureWhenItWaitsAndOnlyWhenItChanged) {
     Canvas canvas(1);
     const auto glyphs = makeGlyphs(1);
     WebHost host(canvas, *glyphs, page);
+    host.fillBox(0, 0, 0, 0, 15);
     host.print("A", false);
     EXPECT_EQ(host.inkey(), "");
     EXPECT_EQ(page.presents, 1);
@@ -302,13 +312,16 @@ TEST(WebHost, ShowsThePictureWhenItWaitsAndOnlyWhenItChanged) {
     host.fillBox(40, 0, 40, 0, 15);
     EXPECT_EQ(host.inkey(), "");
     EXPECT_EQ(page.presents, 2);
+    // The first frame put only the tile of the box and the A, over colour 0.
     EXPECT_EQ(page.changedPixels,
-              (std::vector<std::size_t>{640 * 430, Plane::kTile * Plane::kTile}));
+              (std::vector<std::size_t>{Plane::kTile * Plane::kTile, Plane::kTile * Plane::kTile}));
     EXPECT_EQ(page.picture, rgbaOf(canvas));
 }
 
-// After the first frame a key hands the page only the rectangle around what
-// it changed, a start over included, and the page shows the very picture.
+// The first frame puts only the tiles that show something other than colour
+// 0, over a fresh picture of colour 0; after it a key hands the page only
+// the rectangles around what it changed, a start over included, and the
+// page shows the very picture.
 TEST(WebHost, AKeyHandsOverOnlyTheRectangleItChanged) {
     const struct {
         std::string before, key;
@@ -321,7 +334,8 @@ TEST(WebHost, AKeyHandsOverOnlyTheRectangleItChanged) {
         const std::size_t screen = std::size_t{1280} * 860;
         // The first frame, one for each key before, the key's.
         ASSERT_GT(web.page.changedPixels.size(), 1 + c.before.size()) << c.key;
-        EXPECT_EQ(web.page.changedPixels[0], screen);
+        EXPECT_GT(web.page.changedPixels[0], 0u);
+        EXPECT_LT(web.page.changedPixels[0], 0.5 * screen);
         EXPECT_LT(web.page.changedPixels[1 + c.before.size()], c.share * screen) << c.key;
         EXPECT_EQ(web.page.picture, rgbaOf(scriptedPicture(keys, 2))) << c.key;
     }
@@ -356,6 +370,29 @@ TEST(WebHost, HandsOverChangesFarApartAsRectanglesOfTheirOwn) {
         EXPECT_EQ(page.changedPixels[1], c.pixels) << c.boxes.size() << " boxes";
         EXPECT_EQ(page.picture, rgbaOf(canvas));
     }
+}
+
+// A frame with more pixels to put than one present takes goes over in
+// several, none larger than that, only the first of them fresh (FakePage
+// checks it), and the page shows the very picture.
+TEST(WebHost, PutsALargeFrameInPresentsOfBoundedSize) {
+    FakePage page;
+    page.scale = 3;
+    Canvas canvas(3);
+    const auto glyphs = makeGlyphs(3);
+    WebHost host(canvas, *glyphs, page);
+    host.fillBox(0, 0, 639, 429, 9);
+    EXPECT_EQ(host.inkey(), "");
+    const std::size_t screen = std::size_t{1920} * 1290;
+    EXPECT_EQ(page.presents,
+              static_cast<int>((screen + WebHost::kPutPixels - 1) / WebHost::kPutPixels));
+    std::size_t put = 0;
+    for (const std::size_t pixels : page.changedPixels) {
+        EXPECT_LE(pixels, WebHost::kPutPixels);
+        put += pixels;
+    }
+    EXPECT_EQ(put, screen);
+    EXPECT_EQ(page.picture, rgbaOf(canvas));
 }
 
 TEST(WebHost, HandsOutAWaitingKeyAtOnce) {

@@ -35,23 +35,30 @@ export function createScreen(canvas, { resized, firstFrame, drawAt }) {
         picture: () => picture,
         frames: () => frames,
 
-        // width x height RGBA pixels at byte offset `rgba` of `memory`, of
-        // which only those in the rectangles (x, y, w, h, four numbers each
-        // in `rects`) changed.
-        present(memory, rgba, width, height, rects) {
+        // A picture of width x height pixels: with `fresh` a new one, colour 0
+        // throughout (black, the palette's first) but for the puts; `puts`
+        // holds five numbers a rectangle (x, y, w, h, and the byte offset
+        // in `memory` of its own w x h RGBA pixels), the only pixels that
+        // changed. The program keeps no whole picture in RGBA.
+        present(memory, width, height, fresh, puts) {
             const store = sizeFor(width, height, window.devicePixelRatio || 1).store;
             if (canvas.width !== store.width || canvas.height !== store.height ||
                 picture.width !== width || picture.height !== height) {
-                canvas.width = store.width;  // and black again
+                canvas.width = store.width;
                 canvas.height = store.height;
                 picture = { width, height };
                 resized();
-                rects = [0, 0, width, height];
+                fresh = true;
+            }
+            if (fresh) {
+                context.fillStyle = "#000000";
+                context.fillRect(0, 0, canvas.width, canvas.height);
             }
             // Only the changed rectangles are copied, and painted again.
-            const image = new ImageData(new Uint8ClampedArray(memory, rgba, width * height * 4), width, height);
-            for (let i = 0; i < rects.length; i += 4) {
-                context.putImageData(image, 0, 0, rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
+            for (let i = 0; i < puts.length; i += 5) {
+                const w = puts[i + 2], h = puts[i + 3];
+                const image = new ImageData(new Uint8ClampedArray(memory, puts[i + 4], w * h * 4), w, h);
+                context.putImageData(image, puts[i], puts[i + 1]);
             }
             if (frames++ === 0) {
                 performance.mark("twocircles-first-frame");
