@@ -186,7 +186,7 @@ WebHost::Picture WebHost::pictureAt(double scale, GlyphSource& glyphs) {
     Picture picture{
         std::vector<std::uint32_t>(static_cast<std::size_t>(paper.width()) * paper.height()),
         paper.width(), paper.height()};
-    composeRgba(paper, rgbaColours(), picture.rgba.data());
+    composeRgba(paper, {0, 0, paper.width(), paper.height()}, picture.rgba.data());
     return picture;
 }
 
