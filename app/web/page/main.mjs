@@ -74,6 +74,10 @@ function createHost() {
         firstFrame: () => requestAnimationFrame(() => {
             setTimeout(() => {
                 painted = true;
+                // The heading's Japanese text, like the bar's, is laid out
+                // only now: before the first frame its font fallback would
+                // hold that frame back by some 2 ms (8 at CPU x4).
+                byId("heading").textContent = document.title;
                 layout.painted();
                 showTold();
                 setUpOffline();
