@@ -2,21 +2,17 @@
 # SPDX-License-Identifier: MIT
 # The page's size as the README and the docs state it is the kept page's
 # (docs/twocircles.html, which scripts/build-web.sh --keep makes the built
-# page): in whole kB (1000 bytes) as it is and gzipped at level 9 by node's
-# zlib, as the end-to-end test measures it against its budget.
+# page): in whole kB (1000 bytes) as it is and gzipped by gzip -9 (node's
+# zlib, which the end-to-end test measures against its budget, gives another
+# count with each version of node: Debian 12's node 18 some 1.8 KB fewer than
+# node 20).
 #   docs_page_size_test.sh SOURCE_DIR
-# Exits 77, which ctest counts as skipped, without node.
 set -euo pipefail
 source_dir=$1
-if ! command -v node >/dev/null; then
-    echo "skipped: node is not installed"
-    exit 77
-fi
 page=$source_dir/docs/twocircles.html
-read -r bytes gzipped grouped < <(node -e '
-    const data = require("fs").readFileSync(process.argv[1]);
-    console.log(data.length, require("zlib").gzipSync(data, { level: 9 }).length,
-                String(data.length).replace(/\B(?=(\d{3})+(?!\d))/g, ","));' "$page")
+bytes=$(stat -c %s "$page")
+gzipped=$(gzip -9 -n -c "$page" | wc -c)
+grouped=$(sed -e ':a' -e 's/\B[0-9]\{3\}\>/,&/' -e 'ta' <<<"$bytes")
 kb=$(((bytes + 500) / 1000))
 gz=$(((gzipped + 500) / 1000))
 failed=0
