@@ -45,9 +45,9 @@ const kLimit = 3.0;  // a ratio above this fails: a gross regression
 // The first frame's, against a page that does nothing but put one picture:
 // the page's fixed start-up (its script with the share view's QR encoder,
 // the 情報 view's texts, the figure's link read before the first frame) is
-// some 130 ms at CPU x4 beside that page's 70 at 1366 x 768, 2.7-3.1x there
-// in this machine's runs; twice that fails.
-const kFirstFrameLimit = 3.5;
+// some 130-150 ms at CPU x4 and x6 beside that page's 70-100 at 1366 x 768,
+// 2.8-3.35x there in this machine's runs; twice the page's own start fails.
+const kFirstFrameLimit = 4.0;
 
 const kSizes = [
     { name: "1366x768 @1", viewport: { width: 1366, height: 768 }, ratio: 1, mobile: false },
