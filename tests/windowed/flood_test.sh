@@ -220,6 +220,9 @@ wait_for_end "$(now)" "key_echo after q"
 right=$(grep -cx 28 "$work/keys" || true)
 digits=$(grep -xE '5[0246]' "$work/keys" | awk '{ printf "%c", $1 }' || true)
 echo "a held arrow: $right presses of some 251; typing: ${#digits} of 300 keys"
-((right >= 225 && right <= 280)) || fail "a held arrow at 250 a second: $right presses taken"
+# Xvfb makes the repeats on its own timer, which a loaded machine slows
+# (223 seen beside another full test run): the guard, were it to take the
+# held key for a flood, would drop nearly all of them after its first span.
+((right >= 150 && right <= 280)) || fail "a held arrow at 250 a second: $right presses taken"
 [[ $digits == "$typed" ]] || fail "300 keys typed 2 ms apart: ${#digits} taken"
 echo "window floods: ok"
