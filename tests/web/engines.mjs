@@ -82,7 +82,8 @@ const main = tally();
 // runs this.
 const kRecorder = `<script>window.twocirclesErrors = [];
 addEventListener("error", function (e) { twocirclesErrors.push(String(e.message || e.error || e)); });
-addEventListener("unhandledrejection", function (e) { twocirclesErrors.push("unhandled rejection: " + e.reason); });
+addEventListener("unhandledrejection", function (e) {
+    twocirclesErrors.push("unhandled rejection: " + e.reason + (e.reason && e.reason.stack ? " at " + e.reason.stack : "")); });
 (function (log) { console.error = function () {
     twocirclesErrors.push(Array.prototype.join.call(arguments, " ")); return log.apply(console, arguments); };
 })(console.error);</script>`;
@@ -133,8 +134,13 @@ async function waitFor(session, fn, arg, what) {
     for (;;) {
         if (await session.evaluate(fn, arg)) return;
         if (Date.now() > deadline) {
-            const s = await session.evaluate(() => window.twocircles && window.twocircles.status());
-            throw new Error(`${what}: not within 15 s (status ${JSON.stringify(s)})`);
+            // The page's own notice, when it shows one, says why it stopped.
+            const s = await session.evaluate(() => {
+                const notice = document.getElementById("notice");
+                return { status: window.twocircles && window.twocircles.status(),
+                         notice: notice && !notice.hidden ? notice.textContent : null };
+            });
+            throw new Error(`${what}: not within 15 s (status ${JSON.stringify(s.status)}, notice ${JSON.stringify(s.notice)})`);
         }
         await new Promise((r) => setTimeout(r, 15));
     }
