@@ -10,6 +10,8 @@
 //
 // The runner checks itself too: in each engine, a copy of the page with an
 // error at load and one whose keys throw must each fail the desktop run.
+// And the page's own last word: in a copy whose program traps while it runs,
+// and one whose sleep's promise rejects, the page must say it stopped.
 //
 //   bash tests/windowed/own_display.sh 2560x2600 node tests/web/engines.mjs \
 //       --page build-web/twocircles.html --snapshot build/app/snapshot/twocircles-snapshot \
@@ -94,6 +96,21 @@ const kBroken = {
     throw new Error("twocircles-broken: a key that throws"); });</script>`,
 };
 const kBrokenMarker = "twocircles-broken";
+// Copies whose program stops while it runs, after its first frame, as a
+// trap in its WebAssembly and a rejected sleep stop it: each must end in the
+// page's notice, with its reason and the button that starts afresh, rather
+// than a frozen picture. (A RuntimeError thrown from the page's side of a
+// key takes the way out of the program a trap takes.)
+const kStopping = {
+    "a trap while it runs": `<script>(function (take) { twocircles.takeKey = function () {
+    if (twocircles.status().queued) throw new WebAssembly.RuntimeError("twocircles-broken: a trap");
+    return take.call(this); };
+})(twocircles.takeKey);</script>`,
+    "a sleep that rejects": `<script>(function (wait) { twocircles.waitForEvent = function (ms) {
+    return wait.call(this, ms).then(function () {
+        if (twocircles.status().queued) throw new Error("twocircles-broken: a sleep that rejects"); }); };
+})(twocircles.waitForEvent);</script>`,
+};
 
 function pages() {
     const page = readFileSync(pagePath, "latin1");  // bytes kept as they are
@@ -103,9 +120,12 @@ function pages() {
     const at = head + '<meta charset="utf-8">'.length;
     const recorded = page.slice(0, at) + kRecorder + page.slice(at);
     const served = { "/twocircles.html": recorded };
+    const e = recorded.lastIndexOf("</body>");
     Object.values(kBroken).forEach((script, i) => {
-        const e = recorded.lastIndexOf("</body>");
         served[`/broken-${i}.html`] = recorded.slice(0, e) + script + recorded.slice(e);
+    });
+    Object.values(kStopping).forEach((script, i) => {
+        served[`/stopping-${i}.html`] = recorded.slice(0, e) + script + recorded.slice(e);
     });
     return served;
 }
@@ -124,7 +144,8 @@ async function startServer() {
     await new Promise((r) => server.listen(0, "127.0.0.1", r));
     const base = `http://127.0.0.1:${server.address().port}`;
     return { server, url: `${base}/twocircles.html`,
-             broken: Object.keys(kBroken).map((what, i) => ({ what, url: `${base}/broken-${i}.html` })) };
+             broken: Object.keys(kBroken).map((what, i) => ({ what, url: `${base}/broken-${i}.html` })),
+             stopping: Object.keys(kStopping).map((what, i) => ({ what, url: `${base}/stopping-${i}.html` })) };
 }
 
 // --- waiting ------------------------------------------------------------------
@@ -319,6 +340,27 @@ async function runSize(t, engine, size, url, name) {
     }
 }
 
+// A copy whose program stops at its first key: the page's notice says so.
+async function runStopping(t, engine, what, url, name) {
+    const session = await engine.open(kSizes[0]);
+    try {
+        await session.goto(url);
+        await settleKeys(session, 0);
+        await session.key("3");
+        await waitFor(session, () => !document.getElementById("notice").hidden, null, "the notice shown");
+        const n = await session.evaluate(() => ({
+            title: document.getElementById("notice-title").textContent,
+            detail: document.getElementById("notice-detail").textContent,
+            restart: !document.getElementById("restart").hidden, ended: window.twocircles.status().ended }));
+        t.check(n.title === "動きませんでした" && n.detail.includes(kBrokenMarker) && n.restart && n.ended,
+                `${name}: with ${what} the page says 動きませんでした, why, and offers a fresh start`, JSON.stringify(n));
+    } catch (e) {
+        t.check(false, `${name}: with ${what} the page says it stopped`, String((e && e.stack) || e));
+    } finally {
+        await session.close().catch(() => {});
+    }
+}
+
 // --- the bar at many sizes -------------------------------------------------------
 // Screens a pupil holds (phones, an iPad both ways and with Safari's
 // toolbar, Chromebooks, 16:10 boards, short landscape windows) and browser
@@ -457,7 +499,7 @@ const kEngines = {
               launch: async (driver, miniBrowser) => (await import("./drivers/webkit.mjs")).launch(driver, miniBrowser) },
 };
 
-const { server, url, broken } = await startServer();
+const { server, url, broken, stopping } = await startServer();
 const missing = [];
 const started = Date.now();
 console.log(`pictures in ${out}`);
@@ -500,6 +542,9 @@ for (const id of options.engines) {
             await runSize(t, browser, kSizes[0], brokenUrl, `${id}-broken`);
             main.check(t.failures.some((line) => line.includes(kBrokenMarker)),
                        `${id}: a page with ${what} fails the run`, t.failures.join(" | ") || "it passed");
+        }
+        for (const { what, url: stoppingUrl } of stopping) {
+            await runStopping(main, browser, what, stoppingUrl, `${id}-stopping`);
         }
     } catch (e) {
         main.check(false, `${id}: the engine ran`, String((e && e.stack) || e));

@@ -47,15 +47,35 @@ function failedToStart(what) {
         showNotice("動きませんでした", String(what), true);
     }
 }
+// After it, the program has stopped where it was when its WebAssembly traps
+// (a RuntimeError, wherever it surfaces) or a promise is left rejected: the
+// program's sleep in inkey() is one (Asyncify resumes it from a promise, and
+// an error while it runs rejects that), and the page's own promises all have
+// their handlers. Said too, not a picture frozen without a word.
+function failedWhileRunning(what) {
+    if (host) {
+        host.failed(what);
+    }
+}
+const isTrap = (error) => typeof WebAssembly === "object" && error instanceof WebAssembly.RuntimeError;
 window.addEventListener("error", (event) => {
-    failedToStart(event.message || event.error || "起動中のエラー");
+    if (starting) {
+        failedToStart(event.message || event.error || "起動中のエラー");
+    } else if (isTrap(event.error)) {
+        failedWhileRunning(event.error);
+    }
 });
 window.addEventListener("unhandledrejection", (event) => {
-    failedToStart(event.reason);
+    if (starting) {
+        failedToStart(event.reason);
+    } else {
+        failedWhileRunning(event.reason);
+    }
 });
 
 function createHost() {
     let savePrint = null, input = null, layout = null;
+    let ended = false, failed = false;
     // The bar, and the texts for a screen reader, come only once the first
     // picture is on the screen (see layout.mjs); what the host told till
     // then waits in `told`.
@@ -86,7 +106,8 @@ function createHost() {
         // app/web/main.cpp's twocircles_picture_at, which answers through
         // takePicture.
         drawAt: (scale) => {
-            if (window.Module && Module._twocircles_picture_at) {
+            // (A program that failed is not asked: its state is unknown.)
+            if (!failed && window.Module && Module._twocircles_picture_at) {
                 Module._twocircles_picture_at(scale);
             }
         },
@@ -109,7 +130,6 @@ function createHost() {
     }
     layout.layout();
 
-    let ended = false, failed = false;
     return {
         preferredScale: layout.preferredScale,
         present: screen.present,
