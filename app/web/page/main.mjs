@@ -32,15 +32,47 @@ import { wasmBytes } from "./wasm_text.mjs";
 const byId = (id) => document.getElementById(id);
 
 setUpNotice();
+const isTrap = (error) => typeof WebAssembly === "object" && error instanceof WebAssembly.RuntimeError;
+
+// WebKitGTK's WebAssembly (2.50) traps now and then while the program draws
+// its first glyphs (FreeType's hinting): about one start in 700, at random,
+// the same program on the same input, and the start after it runs clean
+// (docs/web-page.md, "A trap at the start in WebKitGTK"). So a trap before
+// the first frame starts the page once more by itself; a second one in a
+// row is said. The reason of the first is kept for status().
+const kRestartedKey = "twocircles-restarted";
+let restartedAfter = null;
+let canRestart = false;
+try {
+    restartedAfter = sessionStorage.getItem(kRestartedKey);
+    sessionStorage.removeItem(kRestartedKey);
+    canRestart = restartedAfter === null;
+} catch (error) {
+    // No storage (a file:// page in some browsers): a second trap could not
+    // be told from a first, so none starts the page again.
+}
+function restart(trap) {
+    try {
+        sessionStorage.setItem(kRestartedKey, String(trap));
+    } catch (error) {
+        return false;
+    }
+    location.reload();
+    return true;
+}
+
 // Until the first frame, any error is the page failing to start: said, not
 // a black screen.
 let starting = true;
 let host = null;
-function failedToStart(what) {
+function failedToStart(what, error = what) {
     if (!starting) {
         return;
     }
     starting = false;
+    if (canRestart && isTrap(error) && restart(error)) {
+        return;
+    }
     if (host) {
         host.failed(what);  // and the page takes no more keys
     } else {
@@ -57,10 +89,9 @@ function failedWhileRunning(what) {
         host.failed(what);
     }
 }
-const isTrap = (error) => typeof WebAssembly === "object" && error instanceof WebAssembly.RuntimeError;
 window.addEventListener("error", (event) => {
     if (starting) {
-        failedToStart(event.message || event.error || "起動中のエラー");
+        failedToStart(event.message || event.error || "起動中のエラー", event.error);
     } else if (isTrap(event.error)) {
         failedWhileRunning(event.error);
     }
@@ -185,7 +216,7 @@ function createHost() {
         // For tests and the curious: what the page is doing.
         status() {
             const picture = screen.picture();
-            return Object.assign({ frames: screen.frames() }, input.status(), {
+            return Object.assign({ frames: screen.frames(), restartedAfter }, input.status(), {
                 cursor: screen.canvas.style.cursor, ended, width: picture.width, height: picture.height,
                 scale: layout.preferredScale(), bar: layout.side(), figure: figureLink.code(),
                 share: share.status() });
