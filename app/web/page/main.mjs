@@ -35,7 +35,7 @@ setUpNotice();
 const isTrap = (error) => typeof WebAssembly === "object" && error instanceof WebAssembly.RuntimeError;
 
 // WebKitGTK's WebAssembly (2.50) traps now and then while the program draws
-// its first glyphs (FreeType's hinting): about one start in 700, at random,
+// its first glyphs (FreeType's hinting): about one start in 1,000, at random,
 // the same program on the same input, and the start after it runs clean
 // (docs/web-page.md, "A trap at the start in WebKitGTK"). So a trap before
 // the first frame starts the page once more by itself; a second one in a
