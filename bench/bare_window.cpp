@@ -3,18 +3,21 @@
 // SdlWindow does (the same size for the display, the same hint and flags),
 // shows one white frame, and waits for a key or for the window to close.
 // bench/measure_window.sh measures twocircles against it.
-//   bare_window [--renderer] [--changed-frame]
+//   bare_window [--renderer] [--changed-frame] [--square SIDE]
 // --renderer: the white frame through SDL's software renderer, as
 //   twocircles drew before it drew into the window's own surface.
 // --changed-frame: every key shows a changed frame, as twocircles does: a
 //   square of 64 x 64 pixels (about what an arrow key changes) in the next
 //   colour, handed over alone; the window closes only on SDL_QUIT.
+// --square SIDE: the changed square SIDE x SIDE pixels instead (a floor for
+//   a key that hands over as many pixels as that square holds).
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -30,13 +33,18 @@ int failed(const char* what) {
 int main(int argc, char** argv) {
     bool renderer = false;
     bool changedFrame = false;
+    int side = 64;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--renderer") == 0) {
             renderer = true;
         } else if (std::strcmp(argv[i], "--changed-frame") == 0) {
             changedFrame = true;
+        } else if (std::strcmp(argv[i], "--square") == 0 && i + 1 < argc &&
+                   (side = std::atoi(argv[i + 1])) > 0) {
+            ++i;
         } else {
-            std::fprintf(stderr, "usage: bare_window [--renderer] [--changed-frame]\n");
+            std::fprintf(stderr,
+                         "usage: bare_window [--renderer] [--changed-frame] [--square SIDE]\n");
             return 2;
         }
     }
@@ -91,7 +99,7 @@ int main(int argc, char** argv) {
             break;
         }
         shade = static_cast<Uint8>(shade + 85);
-        const SDL_Rect square{100, 100, 64, 64};
+        const SDL_Rect square{100, 100, side, side};
         if (render) {
             SDL_SetRenderDrawColor(render, shade, 0, 0, SDL_ALPHA_OPAQUE);
             SDL_RenderFillRect(render, &square);

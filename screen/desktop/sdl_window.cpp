@@ -354,6 +354,8 @@ void SdlWindow::present(Canvas& canvas, bool whole) {
     const Plane& graphics = canvas.graphics();
     const int columns = (canvas.width() + Plane::kTile - 1) / Plane::kTile;
     const int rows = (canvas.height() + Plane::kTile - 1) / Plane::kTile;
+    constexpr int kAhead = 4;
+    const int shownRows = std::min(canvas.height(), surface->h - picture_.y);
     for (int ty = 0; ty < rows; ++ty) {
         int lastSent = -2;  // the tile column of the last rectangle in this row
         for (int tx = 0; tx < columns; ++tx) {
@@ -378,6 +380,19 @@ void SdlWindow::present(Canvas& canvas, bool whole) {
                     frontWritten ? canvas.text().changedColumns(y, tx) : none;
                 const int x0 = std::max(tile.x, std::min(back.first, front.first));
                 const int x1 = std::min(tile.x + tile.w, std::max(back.last, front.last) + 1);
+                // Each row is another page of the surface, cold after a
+                // pause: the row a few on, near where this one is written,
+                // is fetched while this one is composed.
+                if (x0 < x1 && y + kAhead < shownRows) {
+                    const auto* ahead =
+                        static_cast<const std::uint8_t*>(surface->pixels) +
+                        static_cast<std::ptrdiff_t>(y + kAhead + picture_.y) * surface->pitch +
+                        static_cast<std::ptrdiff_t>(picture_.x + x0) * 4;
+                    __builtin_prefetch(ahead, 1);
+                    __builtin_prefetch(ahead + (x1 - 1 - x0) * 4, 1);
+                    __builtin_prefetch(graphics.pixels().data() +
+                                       static_cast<std::size_t>(y + kAhead) * canvas.width() + x0);
+                }
                 const std::uint32_t changed =
                     x0 < x1 ? composeWritten(canvas, y, tx, x0, x1, text, *surface) : 0;
                 if (changed != 0) {
