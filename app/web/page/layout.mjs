@@ -28,10 +28,19 @@ export function createLayout(screen, bar, buttons, { resized }) {
     // takes its place beside the band. After the end (ended) it goes.
     let painted = false, ended = false;
 
+    // The arrangement depends only on the window (its size, density and
+    // full screen), so it is found again only after the window changed
+    // (relayout): the program asks for its scale before every frame, and
+    // reading the viewport's size forces the browser to lay the page out
+    // (0.8 ms of a key at CPU x4, with the bar's arithmetic).
+    let arranged = null;
     function arrangeWindow() {
-        const whole = Boolean(document.fullscreenElement || document.webkitFullscreenElement);
-        return arrange(viewSize(), window.devicePixelRatio || 1,
-                       { count: buttons.count, fewest: buttons.fewest, widest: buttons.widest, whole });
+        if (!arranged) {
+            const whole = Boolean(document.fullscreenElement || document.webkitFullscreenElement);
+            arranged = arrange(viewSize(), window.devicePixelRatio || 1,
+                               { count: buttons.count, fewest: buttons.fewest, widest: buttons.widest, whole });
+        }
+        return arranged;
     }
 
     // The command bar in the band its arrangement found, its slots in their
@@ -80,6 +89,7 @@ export function createLayout(screen, bar, buttons, { resized }) {
     }
 
     function relayout() {
+        arranged = null;
         layout();
         resized();
     }
