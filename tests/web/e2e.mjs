@@ -256,14 +256,25 @@ async function pictureChecks(browser, fileUrl, httpUrl) {
         const keys = [R, digit(5), D, D, digit(8), digit(3)];
         // Reading the window's size forces the browser to lay the page
         // out: a key reads it no more, only a change of the window does.
+        // (The page's status, which the test asks, reads it of its own.)
         await page.evaluate(() => {
             const own = Object.getOwnPropertyDescriptor(window, "visualViewport");
             const getter = own ? own.get : Object.getOwnPropertyDescriptor(Window.prototype, "visualViewport").get;
+            let asked = false;
             window.viewportReads = 0;
             Object.defineProperty(window, "visualViewport", { configurable: true, get() {
-                ++window.viewportReads;
+                window.viewportReads += asked ? 0 : 1;
                 return getter.call(window);
             } });
+            const status = window.twocircles.status;
+            window.twocircles.status = () => {
+                asked = true;
+                try {
+                    return status();
+                } finally {
+                    asked = false;
+                }
+            };
         });
         await typeKeys(page, cdp, keys);
         const reads = await page.evaluate(() => window.viewportReads);

@@ -34,11 +34,14 @@ export function createLayout(screen, bar, buttons, { resized }) {
     // reading the viewport's size forces the browser to lay the page out
     // (0.8 ms of a key at CPU x4, with the bar's arithmetic).
     let arranged = null;
+    function arrangeNow() {
+        const whole = Boolean(document.fullscreenElement || document.webkitFullscreenElement);
+        return arrange(viewSize(), window.devicePixelRatio || 1,
+                       { count: buttons.count, fewest: buttons.fewest, widest: buttons.widest, whole });
+    }
     function arrangeWindow() {
         if (!arranged) {
-            const whole = Boolean(document.fullscreenElement || document.webkitFullscreenElement);
-            arranged = arrange(viewSize(), window.devicePixelRatio || 1,
-                               { count: buttons.count, fewest: buttons.fewest, widest: buttons.widest, whole });
+            arranged = arrangeNow();
         }
         return arranged;
     }
@@ -119,6 +122,9 @@ export function createLayout(screen, bar, buttons, { resized }) {
     return {
         layout,
         preferredScale: () => Math.min(arrangeWindow().fit.scale, kMaxScale),
+        // The scale the window calls for this moment, before the browser has
+        // told the page it changed (the page's status, for tests).
+        scaleNow: () => Math.min(arrangeNow().fit.scale, kMaxScale),
         side: () => side,
         painted() {
             painted = true;

@@ -167,7 +167,7 @@ function createHost() {
             const picture = screen.picture();
             return Object.assign({ frames: screen.frames() }, input.status(), {
                 cursor: screen.canvas.style.cursor, ended, width: picture.width, height: picture.height,
-                scale: layout.preferredScale(), bar: layout.side(), figure: figureLink.code(),
+                scale: layout.scaleNow(), bar: layout.side(), figure: figureLink.code(),
                 share: share.status() });
         },
     };
