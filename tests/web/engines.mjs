@@ -10,6 +10,10 @@
 //
 // The runner checks itself too: in each engine, a copy of the page with an
 // error at load and one whose keys throw must each fail the desktop run.
+// And the page's own last word: in a copy whose program traps while it runs,
+// and one whose sleep's promise rejects, the page must say it stopped; in
+// copies whose program traps before its first frame, once and always, it
+// must start once more by itself, then run or say it stopped.
 //
 //   bash tests/windowed/own_display.sh 2560x2600 node tests/web/engines.mjs \
 //       --page build-web/twocircles.html --snapshot build/app/snapshot/twocircles-snapshot \
@@ -94,6 +98,21 @@ const kBroken = {
     throw new Error("twocircles-broken: a key that throws"); });</script>`,
 };
 const kBrokenMarker = "twocircles-broken";
+// Copies whose program stops while it runs, after its first frame, as a
+// trap in its WebAssembly and a rejected sleep stop it: each must end in the
+// page's notice, with its reason and the button that starts afresh, rather
+// than a frozen picture. (A RuntimeError thrown from the page's side of a
+// key takes the way out of the program a trap takes.)
+const kStopping = {
+    "a trap while it runs": `<script>(function (take) { twocircles.takeKey = function () {
+    if (twocircles.status().queued) throw new WebAssembly.RuntimeError("twocircles-broken: a trap");
+    return take.call(this); };
+})(twocircles.takeKey);</script>`,
+    "a sleep that rejects": `<script>(function (wait) { twocircles.waitForEvent = function (ms) {
+    return wait.call(this, ms).then(function () {
+        if (twocircles.status().queued) throw new Error("twocircles-broken: a sleep that rejects"); }); };
+})(twocircles.waitForEvent);</script>`,
+};
 
 function pages() {
     const page = readFileSync(pagePath, "latin1");  // bytes kept as they are
@@ -103,9 +122,19 @@ function pages() {
     const at = head + '<meta charset="utf-8">'.length;
     const recorded = page.slice(0, at) + kRecorder + page.slice(at);
     const served = { "/twocircles.html": recorded };
+    const e = recorded.lastIndexOf("</body>");
     Object.values(kBroken).forEach((script, i) => {
-        const e = recorded.lastIndexOf("</body>");
         served[`/broken-${i}.html`] = recorded.slice(0, e) + script + recorded.slice(e);
+    });
+    Object.values(kStopping).forEach((script, i) => {
+        served[`/stopping-${i}.html`] = recorded.slice(0, e) + script + recorded.slice(e);
+    });
+    // Before the module's script: a browser may start the program between
+    // two scripts of the page, before one at the end of it has run.
+    const wasm = recorded.indexOf("<script>var twocirclesWasm=");
+    if (wasm < 0) throw new Error(`${pagePath}: no module's script to put the copies' traps before`);
+    Object.values(kTrapAtStart).forEach((script, i) => {
+        served[`/trap-at-start-${i}.html`] = recorded.slice(0, wasm) + script + recorded.slice(wasm);
     });
     return served;
 }
@@ -124,7 +153,9 @@ async function startServer() {
     await new Promise((r) => server.listen(0, "127.0.0.1", r));
     const base = `http://127.0.0.1:${server.address().port}`;
     return { server, url: `${base}/twocircles.html`,
-             broken: Object.keys(kBroken).map((what, i) => ({ what, url: `${base}/broken-${i}.html` })) };
+             broken: Object.keys(kBroken).map((what, i) => ({ what, url: `${base}/broken-${i}.html` })),
+             stopping: Object.keys(kStopping).map((what, i) => ({ what, url: `${base}/stopping-${i}.html` })),
+             trapAtStart: Object.keys(kTrapAtStart).map((what, i) => ({ what, url: `${base}/trap-at-start-${i}.html` })) };
 }
 
 // --- waiting ------------------------------------------------------------------
@@ -319,6 +350,91 @@ async function runSize(t, engine, size, url, name) {
     }
 }
 
+// Copies whose program traps before its first frame, at its first start
+// only and at every start: the page starts once more by itself, and then
+// runs or says it stopped. (The trap comes from the program's first call
+// to the page; each load of the tab is counted in its session storage.)
+const trapAtStart = (every) => `<script>(function (scale) {
+    var loads = Number(sessionStorage.getItem("twocircles-test-loads") || 0) + 1;
+    sessionStorage.setItem("twocircles-test-loads", String(loads));
+    twocircles.preferredScale = function () {
+        if ((${every} || loads === 1) && !twocircles.status().frames)
+            throw new WebAssembly.RuntimeError("twocircles-broken: a trap at the start");
+        return scale.call(this); };
+})(twocircles.preferredScale);</script>`;
+const kTrapAtStart = { "a trap at its first start": trapAtStart(false), "a trap at every start": trapAtStart(true) };
+
+// Polls `fn` in the page, through the page's own reload, until it returns
+// an object; gives back that object.
+async function pollThroughReload(session, fn, what) {
+    const deadline = Date.now() + 15000;
+    let last = null;
+    for (;;) {
+        try {
+            last = await session.evaluate(fn);
+            if (last && last.done) return last;
+        } catch (e) {
+            last = String(e);  // the page was reloading
+        }
+        if (Date.now() > deadline) throw new Error(`${what}: not within 15 s (${JSON.stringify(last)})`);
+        await new Promise((r) => setTimeout(r, 50));
+    }
+}
+
+async function runTrapAtStart(t, engine, what, url, name) {
+    const session = await engine.open(kSizes[0]);
+    const look = () => {
+        const s = window.twocircles && window.twocircles.status();
+        const notice = document.getElementById("notice");
+        return { done: Boolean(s) && (s.frames > 0 && s.waiting || !notice.hidden),
+                 loads: sessionStorage.getItem("twocircles-test-loads"), frames: s && s.frames,
+                 restartedAfter: s && s.restartedAfter, notice: notice.hidden ? null : notice.textContent,
+                 restart: !document.getElementById("restart").hidden };
+    };
+    try {
+        await session.goto(url);
+        const seen = await pollThroughReload(session, look, "the page started or said why not");
+        // Long enough for another reload to show, were there one.
+        await new Promise((r) => setTimeout(r, 1000));
+        const after = await pollThroughReload(session, look, "the page as it stayed");
+        const once = seen.loads === "2" && after.loads === "2" && String(seen.restartedAfter).includes(kBrokenMarker);
+        if (what === "a trap at its first start") {
+            t.check(once && seen.frames > 0 && seen.notice === null,
+                    `${name}: with ${what} the page starts once more by itself, and runs`, JSON.stringify(seen));
+        } else {
+            t.check(once && after.notice !== null && after.notice.startsWith("動きませんでした") &&
+                    after.notice.includes(kBrokenMarker) && after.restart,
+                    `${name}: with ${what} the page starts once more by itself, then says 動きませんでした and why`,
+                    JSON.stringify(after));
+        }
+    } catch (e) {
+        t.check(false, `${name}: with ${what} the page started or said why not`, String((e && e.stack) || e));
+    } finally {
+        await session.close().catch(() => {});
+    }
+}
+
+// A copy whose program stops at its first key: the page's notice says so.
+async function runStopping(t, engine, what, url, name) {
+    const session = await engine.open(kSizes[0]);
+    try {
+        await session.goto(url);
+        await settleKeys(session, 0);
+        await session.key("3");
+        await waitFor(session, () => !document.getElementById("notice").hidden, null, "the notice shown");
+        const n = await session.evaluate(() => ({
+            title: document.getElementById("notice-title").textContent,
+            detail: document.getElementById("notice-detail").textContent,
+            restart: !document.getElementById("restart").hidden, ended: window.twocircles.status().ended }));
+        t.check(n.title === "動きませんでした" && n.detail.includes(kBrokenMarker) && n.restart && n.ended,
+                `${name}: with ${what} the page says 動きませんでした, why, and offers a fresh start`, JSON.stringify(n));
+    } catch (e) {
+        t.check(false, `${name}: with ${what} the page says it stopped`, String((e && e.stack) || e));
+    } finally {
+        await session.close().catch(() => {});
+    }
+}
+
 // --- the bar at many sizes -------------------------------------------------------
 // Screens a pupil holds (phones, an iPad both ways and with Safari's
 // toolbar, Chromebooks, 16:10 boards, short landscape windows) and browser
@@ -457,7 +573,7 @@ const kEngines = {
               launch: async (driver, miniBrowser) => (await import("./drivers/webkit.mjs")).launch(driver, miniBrowser) },
 };
 
-const { server, url, broken } = await startServer();
+const { server, url, broken, stopping, trapAtStart: trapsAtStart } = await startServer();
 const missing = [];
 const started = Date.now();
 console.log(`pictures in ${out}`);
@@ -500,6 +616,12 @@ for (const id of options.engines) {
             await runSize(t, browser, kSizes[0], brokenUrl, `${id}-broken`);
             main.check(t.failures.some((line) => line.includes(kBrokenMarker)),
                        `${id}: a page with ${what} fails the run`, t.failures.join(" | ") || "it passed");
+        }
+        for (const { what, url: stoppingUrl } of stopping) {
+            await runStopping(main, browser, what, stoppingUrl, `${id}-stopping`);
+        }
+        for (const { what, url: trapUrl } of trapsAtStart) {
+            await runTrapAtStart(main, browser, what, trapUrl, `${id}-trap-at-start`);
         }
     } catch (e) {
         main.check(false, `${id}: the engine ran`, String((e && e.stack) || e));

@@ -13,8 +13,9 @@
 //   first frame   navigation to the first contentful paint, against the
 //                 page that puts one picture of the same size.
 // Reports the figures; fails only on gross regressions: a figure past
-// kLimit (the first frame: kFirstFrameLimit) in its cell measured twice (a
-// cell past it once is measured again, with twice the rounds).
+// kLimit (the first frame: kFirstFrameLimit) and a frame or more behind its
+// baseline, in its cell measured twice (a cell past it once is measured
+// again, with twice the rounds).
 //   node tests/web/timing.mjs --page build-web/twocircles.html [--also OTHER.html]
 //        [--rounds N] [--quick] [--throttle N] [--size NAME] [--verbose]
 // --also measures another build of the page in the same run (before and
@@ -42,6 +43,12 @@ for (let i = 2; i < process.argv.length; ++i) {
     else throw new Error(`unknown argument ${a}`);
 }
 const kLimit = 3.0;  // a ratio above this fails: a gross regression
+// ...when the figure is also a frame (60 Hz) or more behind its baseline's.
+// At CPU x1 a key's paint comes within 2-3 ms on either page, where the
+// frame's timing alone can make one page's median 3-6x the other's (seen in
+// a plain Debian 12 root: some keys' paint 7-9 ms after the key, on
+// whichever page was opened first) without a reader seeing any of it.
+const kOneFrame = 1000 / 60;
 // The first frame's, against a page that does nothing but put one picture:
 // the page's fixed start-up (its script with the share view's QR encoder,
 // the 情報 view's texts, the figure's link read before the first frame) is
@@ -241,7 +248,7 @@ async function flick(opened, name) {
 // A figure: the medians' ratio of a subject's times to its baseline's.
 function figure(what, subject, baseline, goal, limit = kLimit) {
     const m = median(subject), b = median(baseline);
-    return { what, goal, limit, r: m / b,
+    return { what, goal, limit, r: m / b, gross: m / b > limit && m - b >= kOneFrame,
              text: `${what}: ${m.toFixed(1)} ms vs ${b.toFixed(1)} (${(m / b).toFixed(2)}x, goal ${goal}x` +
                    `${m / b > goal ? ", OVER THE GOAL" : ""}; ranges ${range(subject)} / ${range(baseline)} ms)` };
 }
@@ -326,14 +333,14 @@ try {
             // A moment's load on a shared machine can put a figure past the
             // limit: such a cell is measured once more, with twice the rounds,
             // and only a figure past the limit both times fails.
-            const over = new Set(figures.filter((f) => f.r > f.limit).map((f) => f.what));
+            const over = new Set(figures.filter((f) => f.gross).map((f) => f.what));
             if (over.size) {
                 for (const f of figures.filter((f) => over.has(f.what))) {
                     console.log(`(past the limit, measured again: ${f.text})`);
                 }
                 figures = await measureCell(size, throttle, 2 * options.rounds);
             }
-            for (const f of figures) report(f.r <= f.limit || !over.has(f.what), f.text);
+            for (const f of figures) report(!f.gross || !over.has(f.what), f.text);
         }
     }
 } catch (e) {

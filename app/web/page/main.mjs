@@ -32,30 +32,81 @@ import { wasmBytes } from "./wasm_text.mjs";
 const byId = (id) => document.getElementById(id);
 
 setUpNotice();
+const isTrap = (error) => typeof WebAssembly === "object" && error instanceof WebAssembly.RuntimeError;
+
+// WebKitGTK's WebAssembly (2.50) traps now and then while the program draws
+// its first glyphs (FreeType's hinting): about one start in 1,000, at random,
+// the same program on the same input, and the start after it runs clean
+// (docs/web-page.md, "A trap at the start in WebKitGTK"). So a trap before
+// the first frame starts the page once more by itself; a second one in a
+// row is said. The reason of the first is kept for status().
+const kRestartedKey = "twocircles-restarted";
+let restartedAfter = null;
+let canRestart = false;
+try {
+    restartedAfter = sessionStorage.getItem(kRestartedKey);
+    sessionStorage.removeItem(kRestartedKey);
+    canRestart = restartedAfter === null;
+} catch (error) {
+    // No storage (a file:// page in some browsers): a second trap could not
+    // be told from a first, so none starts the page again.
+}
+function restart(trap) {
+    try {
+        sessionStorage.setItem(kRestartedKey, String(trap));
+    } catch (error) {
+        return false;
+    }
+    location.reload();
+    return true;
+}
+
 // Until the first frame, any error is the page failing to start: said, not
 // a black screen.
 let starting = true;
 let host = null;
-function failedToStart(what) {
+function failedToStart(what, error = what) {
     if (!starting) {
         return;
     }
     starting = false;
+    if (canRestart && isTrap(error) && restart(error)) {
+        return;
+    }
     if (host) {
         host.failed(what);  // and the page takes no more keys
     } else {
         showNotice("動きませんでした", String(what), true);
     }
 }
+// After it, the program has stopped where it was when its WebAssembly traps
+// (a RuntimeError, wherever it surfaces) or a promise is left rejected: the
+// program's sleep in inkey() is one (Asyncify resumes it from a promise, and
+// an error while it runs rejects that), and the page's own promises all have
+// their handlers. Said too, not a picture frozen without a word.
+function failedWhileRunning(what) {
+    if (host) {
+        host.failed(what);
+    }
+}
 window.addEventListener("error", (event) => {
-    failedToStart(event.message || event.error || "起動中のエラー");
+    if (starting) {
+        failedToStart(event.message || event.error || "起動中のエラー", event.error);
+    } else if (isTrap(event.error)) {
+        failedWhileRunning(event.error);
+    }
 });
 window.addEventListener("unhandledrejection", (event) => {
-    failedToStart(event.reason);
+    if (starting) {
+        failedToStart(event.reason);
+    } else {
+        failedWhileRunning(event.reason);
+    }
 });
 
 function createHost() {
     let savePrint = null, input = null, layout = null;
+    let ended = false, failed = false;
     // The bar, and the texts for a screen reader, come only once the first
     // picture is on the screen (see layout.mjs); what the host told till
     // then waits in `told`.
@@ -86,7 +137,8 @@ function createHost() {
         // app/web/main.cpp's twocircles_picture_at, which answers through
         // takePicture.
         drawAt: (scale) => {
-            if (window.Module && Module._twocircles_picture_at) {
+            // (A program that failed is not asked: its state is unknown.)
+            if (!failed && window.Module && Module._twocircles_picture_at) {
                 Module._twocircles_picture_at(scale);
             }
         },
@@ -109,7 +161,6 @@ function createHost() {
     }
     layout.layout();
 
-    let ended = false, failed = false;
     return {
         preferredScale: layout.preferredScale,
         present: screen.present,
@@ -165,7 +216,7 @@ function createHost() {
         // For tests and the curious: what the page is doing.
         status() {
             const picture = screen.picture();
-            return Object.assign({ frames: screen.frames() }, input.status(), {
+            return Object.assign({ frames: screen.frames(), restartedAfter }, input.status(), {
                 cursor: screen.canvas.style.cursor, ended, width: picture.width, height: picture.height,
                 scale: layout.scaleNow(), bar: layout.side(), figure: figureLink.code(),
                 share: share.status() });
