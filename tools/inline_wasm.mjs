@@ -2,8 +2,9 @@
 // Rewrites the page that emscripten links with the module inside it as
 // base64 (-sSINGLE_FILE): the module moves into a script of its own just
 // before emscripten's, as the page's `twocirclesWasm` string
-// (app/web/page/wasm_text.mjs), and emscripten's data URL is left empty (the
-// page's instantiateWasm compiles the string; nothing fetches the URL).
+// (app/web/page/wasm_text.mjs), which the same script hands at once to the
+// page's twocirclesCompile; emscripten's data URL is left empty (the page's
+// instantiateWasm takes the module compiled; nothing fetches the URL).
 //   node tools/inline_wasm.mjs PAGE.html
 import { readFileSync, writeFileSync } from "node:fs";
 import { wasmText } from "../app/web/page/wasm_text.mjs";
@@ -18,6 +19,6 @@ if (!found) {
 }
 const script = page.lastIndexOf("<script", found.index);
 const module = Buffer.from(found[1], "base64");
-const carried = "<script>var twocirclesWasm=`" + wasmText(module) + "`</script>\n";
+const carried = "<script>var twocirclesWasm=`" + wasmText(module) + "`;twocirclesCompile()</script>\n";
 writeFileSync(path, page.slice(0, script) + carried + page.slice(script, found.index) + prefix +
                   page.slice(found.index + found[0].length));

@@ -254,7 +254,31 @@ async function pictureChecks(browser, fileUrl, httpUrl) {
     {
         const { context, page, cdp } = await openPage(browser, httpUrl, { width: 1920, height: 1290 });
         const keys = [R, digit(5), D, D, digit(8), digit(3)];
+        // Reading the window's size forces the browser to lay the page
+        // out: a key reads it no more, only a change of the window does.
+        // (The page's status, which the test asks, reads it of its own.)
+        await page.evaluate(() => {
+            const own = Object.getOwnPropertyDescriptor(window, "visualViewport");
+            const getter = own ? own.get : Object.getOwnPropertyDescriptor(Window.prototype, "visualViewport").get;
+            let asked = false;
+            window.viewportReads = 0;
+            Object.defineProperty(window, "visualViewport", { configurable: true, get() {
+                window.viewportReads += asked ? 0 : 1;
+                return getter.call(window);
+            } });
+            const status = window.twocircles.status;
+            window.twocircles.status = () => {
+                asked = true;
+                try {
+                    return status();
+                } finally {
+                    asked = false;
+                }
+            };
+        });
         await typeKeys(page, cdp, keys);
+        const reads = await page.evaluate(() => window.viewportReads);
+        check(reads === 0, "http-scale3: keys do not read the window's size", `${reads} reads`);
         // Scale 3 fills the window; the picture gives up a little for the bar.
         const first = await settleScale(page);
         check(first === expectedScale(1920, 1290, 1) && first < 3 && first >= 3 * 0.92,

@@ -54,7 +54,7 @@ const table = records.pop().table;
 // The font the page holds has this name table, and no other names (the
 // module's data, where the optimiser may have split the font at runs of
 // zeros, holds no "IPA" in UTF-16 as a name table writes it).
-const wasm = /<script>var twocirclesWasm=(`(?:[^`\\]|\\.)*`)<\/script>/s.exec(page);
+const wasm = /<script>var twocirclesWasm=(`(?:[^`\\]|\\.)*`);twocirclesCompile\(\)<\/script>/s.exec(page);
 assert.ok(wasm, "the page holds its module");
 const module = Buffer.from(wasmBytes(runInNewContext(wasm[1])));
 assert.ok(WebAssembly.validate(module), "the page's module, read back, is WebAssembly");

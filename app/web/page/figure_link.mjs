@@ -29,6 +29,9 @@ const kRefusals = {
     none: "開けませんでした：この画像には図形コードがありません（このプログラムで保存した画像ではありません）。",
 };
 
+// How long the figure stands still before the address follows it, ms.
+const kStill = 300;
+
 // A figure after the page's end, kept over もう一度始める's reload.
 const kEndedKey = "twocircles-ended-figure";
 
@@ -47,18 +50,28 @@ export function createFigureLink({ wakeUp, note }) {
         // No storage (a file:// page in some browsers): nothing to bring back.
     }
     let figure = "", canUndo = false, undoAsked = false, ended = false;
-    let addressTimer = 0;
+    let addressTimer = 0, changedAt = 0;
 
     // The address changes once the figure has stood still a moment, off
-    // the way from a key to its frame.
+    // the way from a key to its frame. One timer for a run of changes, not
+    // one set and cleared for each key (0.2 ms of a key at CPU x4).
     function followFigure() {
-        clearTimeout(addressTimer);
-        addressTimer = setTimeout(() => {
-            const wanted = addressFor(location.href, figure);
-            if (wanted !== location.href) {
-                history.replaceState(history.state, "", wanted);
-            }
-        }, 300);
+        changedAt = performance.now();
+        if (!addressTimer) {
+            addressTimer = setTimeout(settleAddress, kStill);
+        }
+    }
+    function settleAddress() {
+        const still = performance.now() - changedAt;
+        if (still < kStill) {
+            addressTimer = setTimeout(settleAddress, kStill - still);
+            return;
+        }
+        addressTimer = 0;
+        const wanted = addressFor(location.href, figure);
+        if (wanted !== location.href) {
+            history.replaceState(history.state, "", wanted);
+        }
     }
 
     function undo() {
@@ -114,6 +127,7 @@ export function createFigureLink({ wakeUp, note }) {
     document.addEventListener("click", (event) => {
         if (ended && event.target && event.target.id === "restart") {
             clearTimeout(addressTimer);
+            addressTimer = 0;
             try {
                 if (figure && figure !== "1") {
                     sessionStorage.setItem(kEndedKey, figure);

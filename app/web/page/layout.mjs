@@ -28,10 +28,22 @@ export function createLayout(screen, bar, buttons, { resized }) {
     // takes its place beside the band. After the end (ended) it goes.
     let painted = false, ended = false;
 
-    function arrangeWindow() {
+    // The arrangement depends only on the window (its size, density and
+    // full screen), so it is found again only after the window changed
+    // (relayout): the program asks for its scale before every frame, and
+    // reading the viewport's size forces the browser to lay the page out
+    // (0.8 ms of a key at CPU x4, with the bar's arithmetic).
+    let arranged = null;
+    function arrangeNow() {
         const whole = Boolean(document.fullscreenElement || document.webkitFullscreenElement);
         return arrange(viewSize(), window.devicePixelRatio || 1,
                        { count: buttons.count, fewest: buttons.fewest, widest: buttons.widest, whole });
+    }
+    function arrangeWindow() {
+        if (!arranged) {
+            arranged = arrangeNow();
+        }
+        return arranged;
     }
 
     // The command bar in the band its arrangement found, its slots in their
@@ -80,6 +92,7 @@ export function createLayout(screen, bar, buttons, { resized }) {
     }
 
     function relayout() {
+        arranged = null;
         layout();
         resized();
     }
@@ -109,6 +122,9 @@ export function createLayout(screen, bar, buttons, { resized }) {
     return {
         layout,
         preferredScale: () => Math.min(arrangeWindow().fit.scale, kMaxScale),
+        // The scale the window calls for this moment, before the browser has
+        // told the page it changed (the page's status, for tests).
+        scaleNow: () => Math.min(arrangeNow().fit.scale, kMaxScale),
         side: () => side,
         painted() {
             painted = true;

@@ -218,7 +218,7 @@ function createHost() {
             const picture = screen.picture();
             return Object.assign({ frames: screen.frames(), restartedAfter }, input.status(), {
                 cursor: screen.canvas.style.cursor, ended, width: picture.width, height: picture.height,
-                scale: layout.preferredScale(), bar: layout.side(), figure: figureLink.code(),
+                scale: layout.scaleNow(), bar: layout.side(), figure: figureLink.code(),
                 share: share.status() });
         },
     };
@@ -232,14 +232,23 @@ try {
 window.twocircles = host;
 
 // The module is in the page as the string twocirclesWasm (wasm_text.mjs),
-// in a script before emscripten's. Compiled here at once, it starts 10-15
-// ms sooner than through emscripten's own fetch, and the first frame comes
-// that much sooner.
-function instantiateWasm(imports, done) {
+// in a script before emscripten's, which calls this as soon as the string
+// is parsed: the browser compiles the module on threads of its own while
+// the page parses and runs emscripten's script (some 12 ms at CPU x4), and
+// instantiateWasm takes it compiled. (Compiled here rather than through
+// emscripten's own fetch of a data URL, it starts 10-15 ms sooner.)
+let compiled = null;
+window.twocirclesCompile = () => {
+    if (typeof WebAssembly !== "object") {
+        return;  // said below, once the page's script has run
+    }
     const bytes = wasmBytes(window.twocirclesWasm);
     window.twocirclesWasm = null;  // 0.2 MB the page need not keep
-    WebAssembly.instantiate(bytes, imports).then((result) => {
-        done(result.instance);
+    compiled = WebAssembly.compile(bytes);
+};
+function instantiateWasm(imports, done) {
+    compiled.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => {
+        done(instance);
     }, (error) => {
         onAbort(error);
     });

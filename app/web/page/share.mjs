@@ -119,9 +119,10 @@ export function createShare({ link, note }) {
             event.stopImmediatePropagation();
             return;
         }
-        const selected = window.getSelection && String(window.getSelection());
-        if ((event.ctrlKey || event.metaKey) && !event.altKey && !selected &&
-            (event.code === "KeyC" || event.key === "c")) {
+        // The selection read only for Ctrl+C: its text asks the browser to
+        // lay the page out, which no other key should cost.
+        if ((event.ctrlKey || event.metaKey) && !event.altKey && (event.code === "KeyC" || event.key === "c") &&
+            !(window.getSelection && String(window.getSelection()))) {
             event.preventDefault();
             show();
         }
