@@ -64,7 +64,7 @@ const inCi = Boolean(process.env.CI) && !["0", "false"].includes(process.env.CI)
 // A tally of checks; `print` false keeps its lines (for the runs on broken
 // pages, which are expected to fail).
 function tally(print = true) {
-    const t = { passed: 0, failed: 0, failures: [] };
+    const t = { passed: 0, failed: 0, failures: [], lines: [] };
     t.check = (ok, what, detail = "") => {
         const line = `${ok ? "ok  " : "FAIL"} ${what}${detail ? ` (${detail})` : ""}`;
         if (ok) ++t.passed;
@@ -72,12 +72,35 @@ function tally(print = true) {
             ++t.failed;
             t.failures.push(line);
         }
+        t.lines.push(line);
         if (print) console.log(line);
         return ok;
     };
     return t;
 }
 const main = tally();
+
+// WebKitGTK's WebAssembly now and then traps in code that runs clean the
+// next time, the same program on the same input (docs/web-page.md, "A trap
+// at the start in WebKitGTK"): about one WebKit run in fifteen met it after
+// a key, where the page rightly stops with its notice. A WebKit session that
+// trapped so is run once more, and said; a second trap, or any other
+// failure, fails the run.
+const kEngineTrap = "RuntimeError: Out of bounds memory access";
+async function runSession(id, run) {
+    const t = tally(false);
+    await run(t);
+    if (id === "webkit" && t.failures.some((line) => line.includes(kEngineTrap))) {
+        console.log(`(${id}: the engine's WebAssembly trapped; the session run again: ` +
+                    `${t.failures.find((line) => line.includes(kEngineTrap)).slice(0, 300)})`);
+        await run(main);
+        return;
+    }
+    t.lines.forEach((line) => console.log(line));
+    main.passed += t.passed;
+    main.failed += t.failed;
+    main.failures.push(...t.failures);
+}
 
 // --- the pages, served --------------------------------------------------------
 // Every copy records what goes wrong in it from its first line on: uncaught
@@ -602,12 +625,12 @@ for (const id of options.engines) {
     try {
         browser = await engine.launch(...found);
         for (const size of kSizes) {
-            await runSize(main, browser, size, url, `${id}-${size.name}-${size.width}x${size.height}-dpr${size.ratio}`);
+            await runSession(id, (t) => runSize(t, browser, size, url, `${id}-${size.name}-${size.width}x${size.height}-dpr${size.ratio}`));
         }
         console.log(`(${id}: ${browser.version})`);
         for (const size of kSweep) {
             if (id === "webkit" && !Number.isInteger(size.ratio)) continue;  // GDK_SCALE is whole
-            await runSweepSize(main, browser, size, url, `${id}-sweep-${size.width}x${size.height}-dpr${size.ratio}`);
+            await runSession(id, (t) => runSweepSize(t, browser, size, url, `${id}-sweep-${size.width}x${size.height}-dpr${size.ratio}`));
         }
         // The runner itself: each broken copy fails the desktop run, for
         // the error it raises.
