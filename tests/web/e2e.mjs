@@ -23,6 +23,7 @@ import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
 import { firstPaint, median } from "./first_paint.mjs";
 import { findOnPath, requireTools, startServer } from "./machine.mjs";
+import { tally } from "./tally.mjs";
 import { kPaperScale } from "../../app/web/page/save_print.mjs";
 import { differingPixels, expectedArrangement, expectedScale, snapshotPicture } from "./pictures.mjs";
 
@@ -65,13 +66,8 @@ if (!executablePath) {
 requireTools("e2e", { convert: "imagemagick", identify: "imagemagick", compare: "imagemagick",
                       pdfinfo: "poppler-utils", pdftoppm: "poppler-utils", python3: "python3" });
 
-let passed = 0, failed = 0;
-function check(ok, what, detail = "") {
-    if (ok) ++passed;
-    else ++failed;
-    console.log(`${ok ? "ok  " : "FAIL"} ${what}${detail ? ` (${detail})` : ""}`);
-    return ok;
-}
+const results = tally();
+const check = results.check;
 
 // --- keys -------------------------------------------------------------
 // How to press a key, and the character that stands for it in
@@ -1320,5 +1316,5 @@ try {
     if (browser) await browser.close();
     server.kill();
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+console.log(`${results.passed} passed, ${results.failed} failed`);
+process.exit(results.failed ? 1 : 0);

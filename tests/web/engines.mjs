@@ -31,6 +31,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { execFileSync } from "node:child_process";
 import { findOnPath } from "./machine.mjs";
+import { tally } from "./tally.mjs";
 import { differingPixels, expectedArrangement, expectedScale, snapshotPicture } from "./pictures.mjs";
 
 const options = { page: "build-web/twocircles.html", snapshot: "", out: "",
@@ -61,23 +62,9 @@ const font = process.env.TWOCIRCLES_FONT || "/usr/share/fonts/opentype/ipafont-g
 const inCi = Boolean(process.env.CI) && !["0", "false"].includes(process.env.CI);
 
 // --- checks -----------------------------------------------------------------
-// A tally of checks; `print` false keeps its lines (for the runs on broken
-// pages, which are expected to fail).
-function tally(print = true) {
-    const t = { passed: 0, failed: 0, failures: [], lines: [] };
-    t.check = (ok, what, detail = "") => {
-        const line = `${ok ? "ok  " : "FAIL"} ${what}${detail ? ` (${detail})` : ""}`;
-        if (ok) ++t.passed;
-        else {
-            ++t.failed;
-            t.failures.push(line);
-        }
-        t.lines.push(line);
-        if (print) console.log(line);
-        return ok;
-    };
-    return t;
-}
+// The run's tally; tally(false) keeps a session's lines instead (for the
+// runs on broken pages, which are expected to fail, and a session that may
+// be run again).
 const main = tally();
 
 // WebKitGTK's WebAssembly now and then traps in code that runs clean the
@@ -90,9 +77,9 @@ const kEngineTrap = "RuntimeError: Out of bounds memory access";
 async function runSession(id, run) {
     const t = tally(false);
     await run(t);
-    if (id === "webkit" && t.failures.some((line) => line.includes(kEngineTrap))) {
-        console.log(`(${id}: the engine's WebAssembly trapped; the session run again: ` +
-                    `${t.failures.find((line) => line.includes(kEngineTrap)).slice(0, 300)})`);
+    const trapped = id === "webkit" && t.failures.find((line) => line.includes(kEngineTrap));
+    if (trapped) {
+        console.log(`(${id}: the engine's WebAssembly trapped; the session run again: ${trapped.slice(0, 300)})`);
         await run(main);
         return;
     }

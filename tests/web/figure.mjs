@@ -25,6 +25,7 @@ import { pathToFileURL } from "node:url";
 import { chromium } from "playwright-core";
 import { firstPaint, median } from "./first_paint.mjs";
 import { findOnPath, startServer } from "./machine.mjs";
+import { tally } from "./tally.mjs";
 import { differingPixels } from "./pictures.mjs";
 
 const options = { page: "build-web/twocircles.html", snapshot: "", out: "", rounds: 7 };
@@ -53,13 +54,8 @@ const out = options.out || mkdtempSync(join(tmpdir(), "twocircles-figure-"));
 mkdirSync(out, { recursive: true });
 const font = process.env.TWOCIRCLES_FONT || "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 
-let passed = 0, failed = 0;
-function check(ok, what, detail = "") {
-    if (ok) ++passed;
-    else ++failed;
-    console.log(`${ok ? "ok  " : "FAIL"} ${what}${detail ? ` (${detail})` : ""}`);
-    return ok;
-}
+const results = tally();
+const check = results.check;
 
 function snapshot(args) {
     return execFileSync(options.snapshot, args, { env: { ...process.env, TWOCIRCLES_FONT: font } }).toString();
@@ -389,5 +385,5 @@ try {
     await browser.close();
     server.server.kill();
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+console.log(`${results.passed} passed, ${results.failed} failed`);
+process.exit(results.failed ? 1 : 0);

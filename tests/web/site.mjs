@@ -21,6 +21,7 @@ import { dirname, join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { chromium } from "playwright-core";
 import { findOnPath, requireTools, startServer } from "./machine.mjs";
+import { tally } from "./tally.mjs";
 import { differingPixels, snapshotPicture } from "./pictures.mjs";
 
 const options = { page: "build-web/twocircles.html", snapshot: "", out: "" };
@@ -51,13 +52,8 @@ const font = process.env.TWOCIRCLES_FONT || "/usr/share/fonts/opentype/ipafont-g
 // What the build writes beside the page for the site (scripts/keep-page.sh keeps the same).
 const kSiteFiles = ["sw.js", "twocircles.webmanifest", "twocircles-180.png", "twocircles-192.png", "twocircles-512.png"];
 
-let passed = 0, failed = 0;
-function check(ok, what, detail = "") {
-    if (ok) ++passed;
-    else ++failed;
-    console.log(`${ok ? "ok  " : "FAIL"} ${what}${detail ? ` (${detail})` : ""}`);
-    return ok;
-}
+const results = tally();
+const check = results.check;
 
 // The site: the page as twocircles.html and index.html, as docs/ has it.
 const site = join(out, "site");
@@ -222,5 +218,5 @@ try {
     if (browser) await browser.close();
     for (const server of servers) server.kill();
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+console.log(`${results.passed} passed, ${results.failed} failed`);
+process.exit(results.failed ? 1 : 0);
