@@ -22,35 +22,29 @@ page=$2
 kept=(twocircles.html index.html)
 site=(sw.js twocircles.webmanifest twocircles-180.png twocircles-192.png twocircles-512.png)
 built=$(dirname "$page")
+# Each file of docs/ and where it is built: the page under both names, the
+# site's files beside it.
+names=("${kept[@]}" "${site[@]}")
+sources=("$page" "$page")
 for name in "${site[@]}"; do
     [[ -f $built/$name ]] || {
         echo "no $name beside $page: build the page with bash scripts/build-web.sh" >&2
         exit 1
     }
+    sources+=("$built/$name")
 done
 case $1 in
     update)
-        for name in "${kept[@]}"; do
-            cp "$page" "$docs/$name.new"
-            mv "$docs/$name.new" "$docs/$name"
-        done
-        for name in "${site[@]}"; do
-            cp "$built/$name" "$docs/$name.new"
-            mv "$docs/$name.new" "$docs/$name"
+        for i in "${!names[@]}"; do
+            cp "${sources[i]}" "$docs/${names[i]}.new"
+            mv "$docs/${names[i]}.new" "$docs/${names[i]}"
         done
         echo "kept $page as docs/${kept[0]} and docs/${kept[1]}, and beside them ${site[*]}"
         ;;
     check)
-        for name in "${kept[@]}"; do
-            if ! cmp -s "$page" "$docs/$name"; then
-                echo "FAIL: docs/$name is not the page the sources build now;" \
-                    "make it again with: bash scripts/build-web.sh --keep" >&2
-                exit 1
-            fi
-        done
-        for name in "${site[@]}"; do
-            if ! cmp -s "$built/$name" "$docs/$name"; then
-                echo "FAIL: docs/$name is not the one the sources build now;" \
+        for i in "${!names[@]}"; do
+            if ! cmp -s "${sources[i]}" "$docs/${names[i]}"; then
+                echo "FAIL: docs/${names[i]} is not the one the sources build now;" \
                     "make it again with: bash scripts/build-web.sh --keep" >&2
                 exit 1
             fi
