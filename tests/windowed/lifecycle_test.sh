@@ -86,10 +86,18 @@ restore() {
     sleep 0.5
 }
 
+# The memory at three restored cycles early and three at the end, each
+# taken as its median: a resize's surfaces and the keys' work are still
+# being given back now and then when it is read, a few hundred kB either
+# way, where a leak grows every cycle's figure alike.
+median() {
+    printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"
+}
 flood &
 flood_pid=$!
 early_cycles=$((cycles < 5 ? cycles : 5))
-early_rss=
+early_samples=()
+late_samples=()
 for ((cycle = 1; cycle <= cycles; ++cycle)); do
     kill -0 "$pid" 2>/dev/null || fail "twocircles died in cycle $cycle: $(cat "$work/err")"
 
@@ -115,17 +123,23 @@ for ((cycle = 1; cycle <= cycles; ++cycle)); do
     geometry
     "$cover_window" "${WIDTH}x${HEIGHT}+${X}+${Y}" 30
 
-    if ((cycle == early_cycles)); then
+    if ((cycle > early_cycles - 3 && cycle <= early_cycles)); then
         restore
-        early_rss=$(rss_kb)
+        early_samples+=("$(rss_kb)")
+    elif ((cycle > cycles - 2)); then
+        restore
+        late_samples+=("$(rss_kb)")
     fi
 done
 kill -0 "$pid" 2>/dev/null || fail "twocircles died: $(cat "$work/err")"
 restore
-late_rss=$(rss_kb)
+late_samples+=("$(rss_kb)")
+early_rss=$(median "${early_samples[@]}")
+late_rss=$(median "${late_samples[@]}")
 touch "$work/stop"
 wait "$flood_pid"
-echo "VmRSS after $early_cycles cycles: $early_rss kB, after $cycles: $late_rss kB"
+echo "VmRSS by cycles $((early_cycles - 2))-$early_cycles: ${early_samples[*]} kB (median $early_rss)," \
+    "by cycles $((cycles - 1))-$cycles and after: ${late_samples[*]} kB (median $late_rss)"
 # AddressSanitizer holds freed memory back (its quarantine), so there the
 # figures tell about it, not the program; its leak check at the end stands in.
 if grep -q __asan_init "$twocircles"; then
