@@ -8,7 +8,7 @@
 //   glue          emscripten's script starts (the page's own script ran)
 //   compile       WebAssembly.compile called (the module's text decoded)
 //   instantiate   WebAssembly.instantiate called
-//   instantiated  its promise resolved (compiled and instantiated)
+//   instantiated  its promise resolved
 //   main          the runtime ready, main called next
 //   put           the first putImageData returned (the first present)
 //   paint         the first contentful paint (the page's command bar may

@@ -9,7 +9,7 @@ import { kWidth, kHeight, sizeFor } from "./geometry.mjs";
 // `drawAt(scale)` has the program draw the picture at `scale`.
 export function createScreen(canvas, { resized, firstFrame, drawAt }) {
     // The page only puts pixels on the canvas. WebKit's accelerated canvas
-    // makes its GPU buffer at the first put, 13-15 ms of the main thread
+    // makes its buffer at the first draw, 13-15 ms of the main thread
     // whatever the put's size, and takes some 0.2 ms for every put after
     // it (WebKitGTK 2.50); a canvas in memory (willReadFrequently) takes
     // 1-2 ms for the whole first frame, its keys no slower to the screen
