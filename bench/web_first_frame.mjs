@@ -6,8 +6,9 @@
 // performance.now() at each step, from the navigation's start:
 //   script        the page's first script starts (the HTML before it parsed)
 //   glue          emscripten's script starts (the page's own script ran)
-//   instantiate   WebAssembly.instantiate called (the module decoded)
-//   instantiated  its promise resolved (compiled and instantiated)
+//   compile       WebAssembly.compile called (the module's text decoded)
+//   instantiate   WebAssembly.instantiate called
+//   instantiated  its promise resolved
 //   main          the runtime ready, main called next
 //   put           the first putImageData returned (the first present)
 //   paint         the first contentful paint (the page's command bar may
@@ -19,7 +20,8 @@
 // page in the same run (before and after a change; it may be given again).
 //   bash tests/windowed/own_display.sh 1920x1080 node bench/web_first_frame.mjs \
 //       [--page build-web/twocircles.html] [--also OTHER.html] [--rounds 7]
-//       [--engine webkit|chromium|firefox]
+//       [--engine webkit|chromium|firefox] [--size 1024x768] [--ratio 1] [--throttle 1]
+// --throttle slows Chromium's main thread (CDP), the minimal page's too.
 // WebKitGTK needs webkit2gtk-driver and an X display, Firefox firefox-esr
 // and an X display; Chromium and Firefox tests/web's node modules (npm ci
 // there).
@@ -30,26 +32,38 @@ import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { launch as launchWebKit } from "../tests/web/drivers/webkit.mjs";
 
-const options = { page: "build-web/twocircles.html", also: [], rounds: 7, engine: "webkit" };
+const options = { page: "build-web/twocircles.html", also: [], rounds: 7, engine: "webkit", width: 1024, height: 768,
+                  ratio: 1, throttle: 1 };
 for (let i = 2; i < process.argv.length; ++i) {
     const a = process.argv[i];
     if (a === "--page") options.page = process.argv[++i];
     else if (a === "--also") options.also.push(process.argv[++i]);
     else if (a === "--rounds") options.rounds = Number(process.argv[++i]);
     else if (a === "--engine") options.engine = process.argv[++i];
+    else if (a === "--size") [options.width, options.height] = process.argv[++i].split("x").map(Number);
+    else if (a === "--ratio") options.ratio = Number(process.argv[++i]);
+    else if (a === "--throttle") options.throttle = Number(process.argv[++i]);
     else {
         console.error(`web_first_frame: unknown argument ${a}`);
         process.exit(2);
     }
 }
-if (!(options.rounds >= 1) || !["webkit", "chromium", "firefox"].includes(options.engine)) {
-    console.error("web_first_frame: --rounds needs a number of at least 1, --engine webkit, chromium or firefox");
+if (!(options.rounds >= 1) || !["webkit", "chromium", "firefox"].includes(options.engine) ||
+    !(options.width > 0 && options.height > 0 && options.ratio > 0) ||
+    !(options.throttle >= 1 && (options.throttle === 1 || options.engine === "chromium"))) {
+    console.error("web_first_frame: --rounds needs a number of at least 1, --engine webkit, chromium or firefox, " +
+                  "--size WIDTHxHEIGHT, --ratio a density, --throttle a rate of at least 1 (Chromium's only)");
     process.exit(2);
 }
 
 const kProbe = `<script>
 window.__steps = { script: performance.now() };
 (function () {
+    var compile = WebAssembly.compile;
+    WebAssembly.compile = function () {
+        __steps.compile = performance.now();
+        return compile.apply(this, arguments);
+    };
     var instantiate = WebAssembly.instantiate;
     WebAssembly.instantiate = function () {
         __steps.instantiate = performance.now();
@@ -70,16 +84,17 @@ Module.onRuntimeInitialized = function () { __steps.main = performance.now(); };
 __steps.glue = performance.now();
 </script>`;
 
-// The page with the probes in it.
+// The page with the probes in it: before its first script (the page's own)
+// and before its last (emscripten's; the module's text may sit between).
 function probed(file) {
     const source = readFileSync(file, "utf8");
     const scripts = [...source.matchAll(/<script>/g)].map((m) => m.index);
-    if (scripts.length !== 2) {
+    if (scripts.length < 2) {
         console.error(`web_first_frame: ${file} has ${scripts.length} scripts, not the page's and emscripten's`);
         process.exit(1);
     }
-    return source.slice(0, scripts[0]) + kProbe + source.slice(scripts[0], scripts[1]) + kBeforeGlue +
-           source.slice(scripts[1]);
+    const last = scripts[scripts.length - 1];
+    return source.slice(0, scripts[0]) + kProbe + source.slice(scripts[0], last) + kBeforeGlue + source.slice(last);
 }
 const minimal = `<!doctype html>
 <html><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
@@ -105,7 +120,7 @@ const pages = [{ name: "page", file: options.page },
                { name: "minimal" }];
 for (const { name, file } of pages) writeFileSync(join(out, `${name}.html`), file ? probed(file) : minimal);
 
-const kSteps = ["script", "glue", "instantiate", "instantiated", "main", "put", "paint"];
+const kSteps = ["script", "compile", "glue", "instantiate", "instantiated", "main", "put", "paint"];
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // Chromium through playwright-core, with the few calls used here.
@@ -114,9 +129,13 @@ async function launchChromium() {
     const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", headless: true });
     return {
         version: `Chromium ${browser.version()}`,
-        async open({ width, height }) {
-            const context = await browser.newContext({ viewport: { width, height } });
+        async open({ width, height, ratio }) {
+            const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio });
             const tab = await context.newPage();
+            if (options.throttle > 1) {
+                const cdp = await context.newCDPSession(tab);
+                await cdp.send("Emulation.setCPUThrottlingRate", { rate: options.throttle });
+            }
             return { goto: (url) => tab.goto(url), evaluate: (fn) => tab.evaluate(fn), close: () => context.close() };
         },
         close: () => browser.close(),
@@ -135,7 +154,8 @@ try {
         // Each round starts with another page: in Firefox the first load of
         // a round paints 10-15 ms later than the others.
         for (const { name } of pages.map((_, i) => pages[(i + round) % pages.length])) {
-            const tab = await browser.open({ width: 1024, height: 768, ratio: 1 });
+            const tab = await browser.open({ width: options.width, height: options.height,
+                                             ratio: options.ratio, mobile: false });
             await tab.goto(pathToFileURL(resolve(out, `${name}.html`)).href);
             let steps = null;
             for (let wait = 0; !steps && wait < 100; ++wait) {
@@ -153,7 +173,8 @@ try {
 } finally {
     await browser.close();
 }
-console.log(`${browser.version}, 1024x768, ${options.rounds} interleaved loads each from file://, ms from navigation start`);
+console.log(`${browser.version}, ${options.width}x${options.height} @${options.ratio}` +
+            `${options.throttle > 1 ? `, CPU x${options.throttle}` : ""}, ${options.rounds} interleaved loads each from file://, ms from navigation start`);
 for (const { name, file } of pages) {
     // Steps of a scratch build's own (its main marking __steps), by time.
     const more = Object.keys(times[name]).filter((s) => !kSteps.includes(s))

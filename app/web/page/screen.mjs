@@ -8,7 +8,17 @@ import { kWidth, kHeight, sizeFor } from "./geometry.mjs";
 // the first picture is put.
 // `drawAt(scale)` has the program draw the picture at `scale`.
 export function createScreen(canvas, { resized, firstFrame, drawAt }) {
-    const context = canvas.getContext("2d", { alpha: false });
+    // The page only puts pixels on the canvas. WebKit's accelerated canvas
+    // makes its buffer at the first draw, 13-15 ms of the main thread
+    // whatever the put's size, and takes some 0.2 ms for every put after
+    // it (WebKitGTK 2.50); a canvas in memory (willReadFrequently) takes
+    // 1-2 ms for the whole first frame, its keys no slower to the screen
+    // (docs/performance.md, "Sixth round"). navigator.vendor is WebKit's in
+    // Safari and WebKitGTK alike. Chromium and Firefox keep their own
+    // canvas: no faster here, where they draw in software, and untried on a
+    // GPU, where a canvas in memory is copied whole for every frame.
+    const inMemory = navigator.vendor === "Apple Computer, Inc.";
+    const context = canvas.getContext("2d", { alpha: false, willReadFrequently: inMemory });
     let picture = { width: 0, height: 0 };  // the last one shown, device pixels
     let frames = 0;
     let answer = null;  // takes the program's picture while pictureAt asks
