@@ -2,26 +2,38 @@
 #include "plane.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
 
-// Whether every pixel of a row is `value`: eight at a time and with no early
-// exit, so that the loop vectorises; reading is what keeps untouched pages
-// free (ZeroedAllocator).
-bool holdsOnly(const std::uint8_t* row, int width, std::uint8_t value) {
+// The first and last of the `count` pixels of a row (at most a tile's) that
+// are not `value`, first > last when none: eight at a time, most rows of a
+// tile holding nothing else; reading is what keeps untouched pages free
+// (ZeroedAllocator).
+struct Differing {
+    int first;
+    int last;
+};
+Differing differing(const std::uint8_t* row, int count, std::uint8_t value) {
     const std::uint64_t pattern = 0x0101010101010101ull * value;
-    std::uint64_t differ = 0;
+    Differing found{count, -1};
     int x = 0;
-    for (; x + 8 <= width; x += 8) {
+    for (; x + 8 <= count; x += 8) {
         std::uint64_t word;
         std::memcpy(&word, row + x, 8);
-        differ |= word ^ pattern;
+        if (const std::uint64_t differ = word ^ pattern; differ != 0) {
+            found.first = std::min(found.first, x + std::countr_zero(differ) / 8);
+            found.last = x + 7 - std::countl_zero(differ) / 8;
+        }
     }
-    for (; x < width; ++x) {
-        differ |= row[x] ^ value;
+    for (; x < count; ++x) {
+        if (row[x] != value) {
+            found.first = std::min(found.first, x);
+            found.last = x;
+        }
     }
-    return differ == 0;
+    return found;
 }
 
 }  // namespace
@@ -51,10 +63,16 @@ void Plane::fill(std::uint8_t value) {
             const int count = std::min(kTile, width_ - x0);
             for (int y = y0; y < y1; ++y) {
                 std::uint8_t* row = pixels_.data() + index(x0, y);
-                if (!holdsOnly(row, count, value)) {
-                    std::fill(row, row + count, value);
+                // Only the columns that held another value are written, and
+                // count as written: a host then composes a thin line's
+                // columns, not the tile's.
+                const Differing d = differing(row, count, value);
+                if (d.first <= d.last) {
+                    std::fill(row + d.first, row + d.last + 1, value);
                     tiles[tx] = clock_;
-                    columnsAt(tx, y) = wholeTile(tx);
+                    TileColumns& columns = columnsAt(tx, y);
+                    columns.first = std::min(columns.first, static_cast<std::uint8_t>(d.first));
+                    columns.last = std::max(columns.last, static_cast<std::uint8_t>(d.last));
                 }
             }
         }

@@ -330,9 +330,12 @@ TEST(Plane, ColumnsWrittenAreKeptTileByTile) {
     plane.forgetChanges();
     EXPECT_EQ(columns(40, 0), std::pair(-1, -1));
     EXPECT_EQ(columns(41, 4), std::pair(-1, -1));
-    // A clear writes whole rows of the tiles that held something else.
+    // A clear writes, in each row of a tile, the columns from the first to
+    // the last that held something else.
     plane.fill(0);
-    EXPECT_EQ(columns(40, 3), std::pair(96, 127));
+    EXPECT_EQ(columns(40, 3), std::pair(96, 100));
+    EXPECT_EQ(columns(40, 0), std::pair(3, 31));
+    EXPECT_EQ(columns(41, 4), std::pair(150, 150));
     EXPECT_EQ(columns(42, 3), std::pair(-1, -1)) << "held the background already";
     EXPECT_EQ(columns(40, 5), std::pair(-1, -1));
 }
