@@ -8,32 +8,47 @@
 namespace {
 
 // The first and last of the `count` pixels of a row (at most a tile's) that
-// are not `value`, first > last when none: eight at a time, most rows of a
-// tile holding nothing else; reading is what keeps untouched pages free
-// (ZeroedAllocator).
+// are not `value`, first > last when none: eight at a time, from either end,
+// most rows of a tile holding nothing else and the rest ink to their ends;
+// reading is what keeps untouched pages free (ZeroedAllocator).
 struct Differing {
     int first;
     int last;
 };
 Differing differing(const std::uint8_t* row, int count, std::uint8_t value) {
     const std::uint64_t pattern = 0x0101010101010101ull * value;
-    Differing found{count, -1};
-    int x = 0;
-    for (; x + 8 <= count; x += 8) {
+    const auto differ = [&](int x) {
         std::uint64_t word;
         std::memcpy(&word, row + x, 8);
-        if (const std::uint64_t differ = word ^ pattern; differ != 0) {
-            found.first = std::min(found.first, x + std::countr_zero(differ) / 8);
-            found.last = x + 7 - std::countl_zero(differ) / 8;
+        return word ^ pattern;
+    };
+    const int words = count & ~7;
+    int first = 0;
+    while (first < words && differ(first) == 0) {
+        first += 8;
+    }
+    if (first < words) {
+        first += std::countr_zero(differ(first)) / 8;
+    } else {
+        while (first < count && row[first] == value) {
+            ++first;
+        }
+        if (first == count) {
+            return {count, -1};
         }
     }
-    for (; x < count; ++x) {
-        if (row[x] != value) {
-            found.first = std::min(found.first, x);
-            found.last = x;
-        }
+    int last = count - 1;
+    while (last >= words && row[last] == value) {
+        --last;
     }
-    return found;
+    if (last < words) {
+        int x = words - 8;
+        while (differ(x) == 0) {
+            x -= 8;  // stops at the word of `first` at the latest
+        }
+        last = x + 7 - std::countl_zero(differ(x)) / 8;
+    }
+    return {first, last};
 }
 
 }  // namespace
