@@ -66,6 +66,15 @@ void BM_PresentWhole(benchmark::State& state, double scale) {
 // Keys in turn, a frame after every key; with `cold`, the caches are
 // emptied before each key. → takes P' round circle B, 4 and 6 move it, →
 // and 9 start over after each move.
+// The window host's screen: a clear keeps the text that is printed again.
+class WindowScreen : public ScriptedScreen {
+public:
+    WindowScreen(Canvas& canvas, GlyphSource& glyphs) : ScriptedScreen(canvas, glyphs) {
+        keepTextOverClears();
+    }
+    using ScriptedScreen::settleText;
+};
+
 void BM_PresentKeys(benchmark::State& state, double scale, std::vector<std::string> keys,
                     bool cold) {
     std::optional<SdlWindow> window;
@@ -75,10 +84,11 @@ void BM_PresentKeys(benchmark::State& state, double scale, std::vector<std::stri
     Canvas canvas(scale);
     try {
         FreeTypeGlyphs glyphs(TWOCIRCLES_BENCH_FONT, scale);
-        ScriptedScreen screen(canvas, glyphs);
+        WindowScreen screen(canvas, glyphs);
         bool first = true;
         std::size_t next = 0;
         screen.onIdle([&] {
+            screen.settleText();
             window->present(canvas, first);
             if (!first && !state.KeepRunning()) {
                 return;

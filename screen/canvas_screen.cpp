@@ -20,7 +20,21 @@ int columnsOf(char32_t c) {
 }  // namespace
 
 void CanvasScreen::clearScreen() {
-    canvas_.clear();
+    if (keepText_ && textAsPrinted()) {
+        canvas_.graphics().fill(0);
+        if (!clearKept_) {
+            before_.swap(printed_);
+            clearKept_ = true;
+        }
+        printed_.clear();
+    } else {
+        canvas_.clear();
+        clearKept_ = false;
+        printed_.clear();
+        if (keepText_) {
+            printedAt_ = canvas_.text().stamp();
+        }
+    }
     column_ = 0;
     row_ = 0;
     changed_ = true;
@@ -57,17 +71,68 @@ void CanvasScreen::print(std::string_view text, bool lineBreak) {
             row_ = std::min(row_ + 1, kRows);
         }
         const bool visible = c >= 0x20 && c != 0x7F;
-        const GlyphMask& mask = glyphs_.glyph(visible ? c : U' ', columns);
-        rasteriser::glyphCell(canvas_.text(), std::floor(column_ * 8 * scale),
-                              std::floor(row_ * 16 * scale), mask, paletteIndex(kTextColour),
-                              Canvas::kTransparent);
+        printCell({visible ? c : U' ', columns, std::floor(column_ * 8 * scale),
+                   std::floor(row_ * 16 * scale)});
         column_ += columns;
+    }
+    if (keepText_) {
+        printedAt_ = canvas_.text().stamp();
     }
     if (lineBreak) {
         column_ = 0;
         row_ = std::min(row_ + 1, kRows);
     }
     changed_ = true;
+}
+
+void CanvasScreen::printCell(const Printed& cell) {
+    if (clearKept_) {
+        const std::size_t next = printed_.size();
+        if (next < before_.size() && before_[next] == cell) {
+            printed_.push_back(cell);  // there already
+            return;
+        }
+        if (next == before_.size()) {
+            clearKept_ = false;  // the plane holds what the clear and printed_ would have left
+        } else {
+            settleText();
+        }
+    }
+    rasteriser::glyphCell(canvas_.text(), cell.x, cell.y,
+                          glyphs_.glyph(cell.character, cell.columns), paletteIndex(kTextColour),
+                          Canvas::kTransparent);
+    if (keepText_) {
+        printed_.push_back(cell);
+    }
+}
+
+void CanvasScreen::settleText() {
+    if (!clearKept_) {
+        return;
+    }
+    clearKept_ = false;
+    if (printed_.size() == before_.size()) {
+        return;  // all printed again
+    }
+    canvas_.text().fill(Canvas::kTransparent);
+    for (const Printed& cell : printed_) {
+        rasteriser::glyphCell(canvas_.text(), cell.x, cell.y,
+                              glyphs_.glyph(cell.character, cell.columns),
+                              paletteIndex(kTextColour), Canvas::kTransparent);
+    }
+    printedAt_ = canvas_.text().stamp();
+}
+
+bool CanvasScreen::textAsPrinted() {
+    const Plane& text = canvas_.text();
+    const int columns = (text.width() + Plane::kTile - 1) >> Plane::kTileShift;
+    const int rows = (text.height() + Plane::kTile - 1) >> Plane::kTileShift;
+    for (int ty = 0; ty < rows; ++ty) {
+        if (text.writtenSince(printedAt_, 0, columns - 1, ty)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void CanvasScreen::line(float x1, float y1, float x2, float y2, int colour) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "canvas.h"
 #include "glyph_source.h"
@@ -37,6 +38,13 @@ protected:
     // (RedrawingScreen), and the glyphs drawn on it.
     Canvas& canvas() { return canvas_; }
     GlyphSource& glyphs() { return glyphs_; }
+    // From now on a clear leaves the text plane as it is, as long as what is
+    // printed after it is what was printed after the clear before, cell for
+    // cell: a start over prints its instructions again where they are. The
+    // host calls settleText() before it reads the text plane, which clears
+    // and prints what the plane should hold where the two parted.
+    void keepTextOverClears() { keepText_ = true; }
+    void settleText();
 
 private:
     // A circle as drawn on the graphics plane, and when: drawn again with
@@ -47,6 +55,16 @@ private:
         std::uint8_t colour;
         Plane::Stamp at;
     };
+
+    // A glyph cell printed on the text plane since the last clear.
+    struct Printed {
+        char32_t character;
+        int columns;
+        double x, y;
+        friend bool operator==(const Printed&, const Printed&) = default;
+    };
+    void printCell(const Printed& cell);
+    bool textAsPrinted();
 
     double deviceX(double x) const { return (x - windowX_) * scaleX_; }
     double deviceY(double y) const { return (y - windowY_) * scaleY_; }
@@ -66,4 +84,14 @@ private:
     // oldest replaced first.
     std::array<DrawnCircle, 4> circles_{};
     std::size_t nextCircle_ = 0;
+    // The cells printed since the last clear, and the moment of the last,
+    // after which nothing else may have written the text plane for them to
+    // tell what it holds.
+    bool keepText_ = false;
+    std::vector<Printed> printed_;
+    Plane::Stamp printedAt_{};
+    // While a clear is kept back, the plane holds `before_`, printed after
+    // the clear before, and printed_ matches its beginning.
+    bool clearKept_ = false;
+    std::vector<Printed> before_;
 };

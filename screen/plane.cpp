@@ -2,26 +2,53 @@
 #include "plane.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
 
-// Whether every pixel of a row is `value`: eight at a time and with no early
-// exit, so that the loop vectorises; reading is what keeps untouched pages
-// free (ZeroedAllocator).
-bool holdsOnly(const std::uint8_t* row, int width, std::uint8_t value) {
+// The first and last of the `count` pixels of a row (at most a tile's) that
+// are not `value`, first > last when none: eight at a time, from either end,
+// most rows of a tile holding nothing else and the rest ink to their ends;
+// reading is what keeps untouched pages free (ZeroedAllocator).
+struct Differing {
+    int first;
+    int last;
+};
+Differing differing(const std::uint8_t* row, int count, std::uint8_t value) {
     const std::uint64_t pattern = 0x0101010101010101ull * value;
-    std::uint64_t differ = 0;
-    int x = 0;
-    for (; x + 8 <= width; x += 8) {
+    const auto differ = [&](int x) {
         std::uint64_t word;
         std::memcpy(&word, row + x, 8);
-        differ |= word ^ pattern;
+        return word ^ pattern;
+    };
+    const int words = count & ~7;
+    int first = 0;
+    while (first < words && differ(first) == 0) {
+        first += 8;
     }
-    for (; x < width; ++x) {
-        differ |= row[x] ^ value;
+    if (first < words) {
+        first += std::countr_zero(differ(first)) / 8;
+    } else {
+        while (first < count && row[first] == value) {
+            ++first;
+        }
+        if (first == count) {
+            return {count, -1};
+        }
     }
-    return differ == 0;
+    int last = count - 1;
+    while (last >= words && row[last] == value) {
+        --last;
+    }
+    if (last < words) {
+        int x = words - 8;
+        while (differ(x) == 0) {
+            x -= 8;  // stops at the word of `first` at the latest
+        }
+        last = x + 7 - std::countl_zero(differ(x)) / 8;
+    }
+    return {first, last};
 }
 
 }  // namespace
@@ -51,10 +78,16 @@ void Plane::fill(std::uint8_t value) {
             const int count = std::min(kTile, width_ - x0);
             for (int y = y0; y < y1; ++y) {
                 std::uint8_t* row = pixels_.data() + index(x0, y);
-                if (!holdsOnly(row, count, value)) {
-                    std::fill(row, row + count, value);
+                // Only the columns that held another value are written, and
+                // count as written: a host then composes a thin line's
+                // columns, not the tile's.
+                const Differing d = differing(row, count, value);
+                if (d.first <= d.last) {
+                    std::fill(row + d.first, row + d.last + 1, value);
                     tiles[tx] = clock_;
-                    columnsAt(tx, y) = wholeTile(tx);
+                    TileColumns& columns = columnsAt(tx, y);
+                    columns.first = std::min(columns.first, static_cast<std::uint8_t>(d.first));
+                    columns.last = std::max(columns.last, static_cast<std::uint8_t>(d.last));
                 }
             }
         }

@@ -115,9 +115,10 @@ public:
 
     // Sets the pixels [x0, x1] of row y; the caller has clipped the span.
     void fillSpan(int y, int x0, int x1, std::uint8_t value);
-    // Sets every pixel to `value`. Only the tiles that held another value
-    // are written and count as written; of the rest, those not written since
-    // the last fill with `value` are not even read.
+    // Sets every pixel to `value`. Only the columns of each row of a tile
+    // that held another value are written and count as written; of the
+    // tiles, those not written since the last fill with `value` are not even
+    // read.
     void fill(std::uint8_t value);
 
     using Pixels = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;

@@ -330,9 +330,19 @@ TEST(Plane, ColumnsWrittenAreKeptTileByTile) {
     plane.forgetChanges();
     EXPECT_EQ(columns(40, 0), std::pair(-1, -1));
     EXPECT_EQ(columns(41, 4), std::pair(-1, -1));
-    // A clear writes whole rows of the tiles that held something else.
+    // A clear writes, in each row of a tile, the columns from the first to
+    // the last that held something else.
+    plane.set(199, 60, 5);  // in the last tile, 8 wide
+    plane.set(64, 61, 5);
+    plane.set(71, 61, 5);
+    plane.forgetChanges();
     plane.fill(0);
-    EXPECT_EQ(columns(40, 3), std::pair(96, 127));
+    EXPECT_TRUE(plane == Plane(200, 100, 0));
+    EXPECT_EQ(columns(60, 6), std::pair(199, 199));
+    EXPECT_EQ(columns(61, 2), std::pair(64, 71));
+    EXPECT_EQ(columns(40, 3), std::pair(96, 100));
+    EXPECT_EQ(columns(40, 0), std::pair(3, 31));
+    EXPECT_EQ(columns(41, 4), std::pair(150, 150));
     EXPECT_EQ(columns(42, 3), std::pair(-1, -1)) << "held the background already";
     EXPECT_EQ(columns(40, 5), std::pair(-1, -1));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "canvas.h"
@@ -84,6 +85,75 @@ TEST(Text, SymbolPlacesGlyphsOfSixteenUnitsFromItsTopLeftCorner) {
     // Past the edges it is clipped.
     screen.symbol(636, 426, "ＡＡ", 15);
     screen.symbol(-10, -10, "ＡＡ", 15);
+}
+
+// A screen whose clears leave the text plane to be settled, as the window's.
+class KeepingScreen : public ScriptedScreen {
+public:
+    KeepingScreen(Canvas& canvas, GlyphSource& glyphs) : ScriptedScreen(canvas, glyphs) {
+        keepTextOverClears();
+    }
+    using CanvasScreen::settleText;
+};
+
+TEST(Text, AClearKeptBackLeavesThePlanesAsAClearWould) {
+    // Steps: "c" a clear, "=" the planes compared, else text printed at
+    // column 3 of row 1 (cells overlap by a pixel at scale 2.2605).
+    struct Case {
+        const char* what;
+        std::vector<std::string> steps;
+    };
+    const std::string instructions = "移動 Ａ ←→ 4/6 円 ９ はじめから";
+    for (const Case& c : std::vector<Case>{
+             {"printed again", {instructions, "c", instructions, "="}},
+             {"less printed", {instructions, "c", "移動 Ａ", "="}},
+             {"other text", {instructions, "c", "移動 B ←→", "="}},
+             {"more printed", {instructions, "c", instructions + "ＱＱ", "="}},
+             {"two clears", {instructions, "c", "移動", "c", instructions, "=", "c", "="}},
+             {"nothing printed", {instructions, "c", "="}},
+             {"read between", {instructions, "c", "移動", "=", "移動 Ａ", "="}},
+         }) {
+        for (const double scale : {1.0, 2.2605}) {
+            FreeTypeGlyphs glyphs(TWOCIRCLES_TEST_FONT, scale);
+            Canvas kept(scale);
+            Canvas cleared(scale);
+            KeepingScreen keeping(kept, glyphs);
+            ScriptedScreen plain(cleared, glyphs);
+            keeping.clearScreen();
+            plain.clearScreen();
+            for (const std::string& step : c.steps) {
+                if (step == "c") {
+                    keeping.clearScreen();
+                    plain.clearScreen();
+                } else if (step == "=") {
+                    keeping.settleText();
+                    EXPECT_TRUE(kept.text() == cleared.text() &&
+                                kept.graphics() == cleared.graphics())
+                        << c.what << " at scale " << scale;
+                } else {
+                    keeping.locate(3, 1);
+                    plain.locate(3, 1);
+                    keeping.print(step, false);
+                    plain.print(step, false);
+                }
+            }
+        }
+    }
+}
+
+TEST(Text, TextPrintedAgainAfterAClearKeptBackIsNotWritten) {
+    FreeTypeGlyphs glyphs(TWOCIRCLES_TEST_FONT, 2.0);
+    Canvas canvas(2.0);
+    KeepingScreen screen(canvas, glyphs);
+    screen.clearScreen();
+    screen.print("はじめから", true);
+    canvas.forgetChanges();
+    screen.clearScreen();
+    screen.print("はじめから", true);
+    screen.settleText();
+    for (int tx = 0; tx < 3; ++tx) {
+        EXPECT_FALSE(canvas.text().tileChanged(tx, 0)) << tx;
+    }
 }
 
 TEST(Glyphs, FontGlyphsAreMonochromeAndFitTheirCell) {

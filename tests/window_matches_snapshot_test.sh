@@ -26,6 +26,9 @@ xdotool key --delay 150 1
 expect_picture "→→↓2468↑532468661" "quit prompt"
 xdotool key --delay 150 x 9
 expect_picture "" "start over from the prompt"
+# A start over that prints the same text again where it is.
+xdotool key --delay 150 Right 9
+expect_picture "→9" "start over after an arrow"
 
 xdotool key --delay 150 1 1
 expect_exit "1 then 1"

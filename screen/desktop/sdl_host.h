@@ -44,7 +44,9 @@ public:
 
     // The glyphs must be those of the canvas's scale.
     SdlHost(Canvas& canvas, GlyphSource& glyphs, SdlWindow& window)
-        : RedrawingScreen(canvas, glyphs), window_(window) {}
+        : RedrawingScreen(canvas, glyphs), window_(window) {
+        keepTextOverClears();
+    }
 
     // Where the mouse, touch and pen gestures go; their keys come after the
     // keyboard's, each on a poll that follows an empty one.

@@ -347,17 +347,16 @@ void SdlWindow::present(Canvas& canvas, bool whole) {
         return;
     }
     // Tile by tile, where either plane was written, and there only the
-    // columns written. What goes over is the box around the pixels that
-    // changed in a tile; those of neighbouring tiles of a row go over as
-    // one rectangle, the box around both.
-    rects_.clear();
+    // columns written. What goes over are boxes around the pixels that
+    // changed (ChangedRects).
+    changedRects_.clear();
     const Plane& graphics = canvas.graphics();
     const int columns = (canvas.width() + Plane::kTile - 1) / Plane::kTile;
     const int rows = (canvas.height() + Plane::kTile - 1) / Plane::kTile;
     constexpr int kAhead = 4;
     const int shownRows = std::min(canvas.height(), surface->h - picture_.y);
     for (int ty = 0; ty < rows; ++ty) {
-        int lastSent = -2;  // the tile column of the last rectangle in this row
+        changedRects_.beginTileRow();
         for (int tx = 0; tx < columns; ++tx) {
             if (!graphics.tileChanged(tx, ty) && !canvas.text().tileChanged(tx, ty)) {
                 continue;
@@ -371,9 +370,7 @@ void SdlWindow::present(Canvas& canvas, bool whole) {
             const bool backWritten = graphics.tileChanged(tx, ty);
             const bool frontWritten = canvas.text().tileChanged(tx, ty);
             constexpr Plane::Columns none{INT_MAX, -1};
-            std::uint32_t changedColumns = 0;
-            int top = -1;
-            int bottom = -1;
+            const int left = picture_.x + tx * Plane::kTile;
             for (int y = tile.y; y < tile.y + tile.h; ++y) {
                 const Plane::Columns back = backWritten ? graphics.changedColumns(y, tx) : none;
                 const Plane::Columns front =
@@ -395,33 +392,16 @@ void SdlWindow::present(Canvas& canvas, bool whole) {
                 }
                 const std::uint32_t changed =
                     x0 < x1 ? composeWritten(canvas, y, tx, x0, x1, text, *surface) : 0;
-                if (changed != 0) {
-                    changedColumns |= changed;
-                    top = top < 0 ? y : top;
-                    bottom = y;
-                }
+                changedRects_.addRow(left, picture_.y + y, changed);
             }
-            if (changedColumns == 0) {
-                continue;
-            }
-            const int left = picture_.x + tx * Plane::kTile + std::countr_zero(changedColumns);
-            const int right =
-                picture_.x + (tx + 1) * Plane::kTile - std::countl_zero(changedColumns);
-            SDL_Rect sent{left, picture_.y + top, right - left, bottom - top + 1};
-            if (lastSent == tx - 1) {
-                SDL_Rect& joined = rects_.back();
-                const int x1 = std::max(joined.x + joined.w, sent.x + sent.w);
-                const int y1 = std::max(joined.y + joined.h, sent.y + sent.h);
-                sent.x = std::min(joined.x, sent.x);
-                sent.y = std::min(joined.y, sent.y);
-                joined = {sent.x, sent.y, x1 - sent.x, y1 - sent.y};
-            } else {
-                rects_.push_back(sent);
-            }
-            lastSent = tx;
+            changedRects_.endTile();
         }
     }
     canvas.forgetChanges();
+    rects_.clear();
+    for (const ChangedRects::Rect& r : changedRects_.rects()) {
+        rects_.push_back({r.x, r.y, r.w, r.h});
+    }
     if (!rects_.empty() && SDL_UpdateWindowSurfaceRects(window_, rects_.data(),
                                                         static_cast<int>(rects_.size())) != 0) {
         throw std::runtime_error(std::string("cannot show the picture: ") + SDL_GetError());

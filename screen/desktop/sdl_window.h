@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "changed_rects.h"
 #include "plane.h"
 
 // Why the window could not be opened. displayFound tells whether a message
@@ -84,7 +85,8 @@ private:
     int shownWidth_ = 0;
     int shownHeight_ = 0;
     Canvas::Words palette_{};
-    SDL_Rect picture_{};           // where the canvas sits on the surface
+    SDL_Rect picture_{};  // where the canvas sits on the surface
+    ChangedRects changedRects_;
     std::vector<SDL_Rect> rects_;  // what the last present handed over
     // What each row of each tile of the picture shows, as the last present
     // left it: a bit for each of its pixels that shows another index than
