@@ -67,30 +67,16 @@ Box tileDiffers(const Canvas& canvas, int tx, int ty, bool fresh, std::uint8_t* 
     const int tileX0 = tx * Plane::kTile;
     const int tileX1 = std::min(tileX0 + Plane::kTile, width);
     Box box = kNoBox;
-    std::array<std::uint8_t, Plane::kTile> was;
     for (int y = y0; y < y1; ++y) {
         const Plane::Columns back = graphics.changedColumns(y, tx);
         const Plane::Columns front = text.changedColumns(y, tx);
-        int x0 = std::max(tileX0, std::min(back.first, front.first));
-        int x1 = std::min(tileX1, std::max(back.last, front.last) + 1);
-        if (x0 >= x1) {
-            continue;
-        }
-        std::uint8_t* row = shown + static_cast<std::size_t>(y) * width;
-        std::memcpy(was.data(), row + x0, static_cast<std::size_t>(x1 - x0));
-        if (!canvas.shownSpan(y, x0, x1, row)) {
-            continue;
-        }
-        // A ring crossing the tile changes a few of the columns written:
+        const int x0 = std::max(tileX0, std::min(back.first, front.first));
+        const int x1 = std::min(tileX1, std::max(back.last, front.last) + 1);
+        // A ring crossing the tile writes a few of its columns in a row:
         // only those are composed and put.
-        const std::uint8_t* old = was.data() - x0;
-        while (row[x0] == old[x0]) {
-            ++x0;
+        if (x0 < x1 && canvas.shownSpan(y, x0, x1, shown + static_cast<std::size_t>(y) * width)) {
+            box = box.around({x0, y, x1, y + 1});
         }
-        while (row[x1 - 1] == old[x1 - 1]) {
-            --x1;
-        }
-        box = box.around({x0, y, x1, y + 1});
     }
     return box;
 }
