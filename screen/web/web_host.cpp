@@ -26,8 +26,7 @@ Colours rgbaColours() {
     return colours;
 }
 
-// The pixels [x0, x1) x [y0, y1) of a frame that show something else now;
-// empty when x0 >= x1.
+// The pixels [x0, x1) x [y0, y1) of a frame; empty when x0 >= x1.
 struct Box {
     int x0, y0, x1, y1;
     bool empty() const { return x0 >= x1; }
@@ -47,8 +46,8 @@ struct Box {
 constexpr Box kNoBox{0, 0, 0, 0};
 
 // Brings `shown` up to date at the columns written in tile (tx, ty), when
-// either plane wrote it; returns the box around the pixels that show
-// another index now. A fresh picture shows colour 0 throughout: there a
+// either plane wrote it; returns the box around the columns written in the
+// rows that show another index now. A fresh picture shows colour 0 throughout: there a
 // tile that neither plane wrote since it was last filled (a fresh canvas
 // counts as filled) is not even read, which keeps a first frame's calls
 // few (it runs while a browser still runs the quick code of its first
@@ -92,7 +91,7 @@ bool worthJoining(const Box& a, const Box& b) {
 
 // Brings `shown`, the palette indices shown last, up to date at the columns
 // written in the tiles written (`fresh`: over a fresh picture); returns the
-// rectangles around the pixels that differ (none when none): in each row of
+// rectangles around what differs (none when none): in each row of
 // tiles the boxes of neighbouring tiles joined while that costs few pixels
 // more, each then joined with one of the row above's likewise; or, when
 // they cover more than half of the one around them all, that one (each

@@ -100,7 +100,8 @@ public:
 // A frame reads only the columns written in the tiles written since the
 // last (Plane), against the palette index it keeps of each pixel shown (a
 // byte a pixel; natively its pages of background stay the zero page), and
-// hands the page the rectangles around the pixels that differ, those of
+// hands the page the rectangles around what differs (in each tile, the
+// columns written in the rows that show other pixels), those of
 // neighbouring tiles joined where that costs fewer pixels than a put of
 // their own, each composed into RGBA of its own size (composeRgba): all the
 // browser then copies and paints again. A circle's ring moved thus goes
