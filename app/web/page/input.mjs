@@ -19,7 +19,7 @@ export function createInput(screen, { save }) {
     // of waits, re-armed only when it fires before the wait's deadline: a
     // timer set and cleared again on every key costs a key 0.2-0.4 ms at
     // CPU x4. A moment's wait (0 ms) has a timer of its own.
-    let backstop = 0, deadline = 0, moment = 0;
+    let backstop = 0, due = 0, deadline = 0, moment = 0;
     let ended = false, taken = 0, pointed = 0;
 
     function wakeUp() {
@@ -35,12 +35,16 @@ export function createInput(screen, { save }) {
         }
     }
 
+    function arm(milliseconds) {
+        due = performance.now() + milliseconds;
+        backstop = setTimeout(timedOut, milliseconds);
+    }
     function timedOut() {
         backstop = 0;
         if (wake) {
             const left = deadline - performance.now();
             if (left > 1) {
-                backstop = setTimeout(timedOut, left);
+                arm(left);
             } else {
                 wakeUp();
             }
@@ -171,8 +175,12 @@ export function createInput(screen, { save }) {
                     return;
                 }
                 deadline = performance.now() + milliseconds;
+                if (backstop && deadline < due) {
+                    clearTimeout(backstop);  // a shorter wait than the one it was set for
+                    backstop = 0;
+                }
                 if (!backstop) {
-                    backstop = setTimeout(timedOut, milliseconds);
+                    arm(milliseconds);
                 }
             });
         },
