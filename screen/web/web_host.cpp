@@ -47,11 +47,11 @@ constexpr Box kNoBox{0, 0, 0, 0};
 
 // Brings `shown` up to date at the columns written in tile (tx, ty), when
 // either plane wrote it; returns the box around the columns written in the
-// rows that show another index now. A fresh picture shows colour 0 throughout: there a
-// tile that neither plane wrote since it was last filled (a fresh canvas
-// counts as filled) is not even read, which keeps a first frame's calls
-// few (it runs while a browser still runs the quick code of its first
-// tiers).
+// rows that show another index now. A fresh picture shows colour 0
+// throughout: there a tile that neither plane wrote since it was last
+// filled (a fresh canvas counts as filled) is not even read, which keeps a
+// first frame's calls few (it runs while a browser still runs the quick
+// code of its first tiers).
 Box tileDiffers(const Canvas& canvas, int tx, int ty, bool fresh, std::uint8_t* shown) {
     const Plane& graphics = canvas.graphics();
     const Plane& text = canvas.text();
@@ -80,9 +80,10 @@ Box tileDiffers(const Canvas& canvas, int tx, int ty, bool fresh, std::uint8_t* 
     return box;
 }
 
-// Below this many pixels more, two rectangles go over as the one around
-// them: a put's own cost (an ImageData made and put) against composing and
-// copying the pixels between.
+// Two rectangles go over as the one around them when that holds at most
+// this many pixels more: a put's own cost (an ImageData made and put, about
+// 1 us in Chromium) against composing the pixels between (about 0.75 ns
+// each in WebAssembly; docs/performance.md, "Sixth round").
 constexpr std::size_t kMergePixels = 1024;
 
 bool worthJoining(const Box& a, const Box& b) {
