@@ -36,6 +36,7 @@ public:
             benchmark::DoNotOptimize(rgba);
             pixels_ += static_cast<double>(r.width) * r.height;
         }
+        puts_ += static_cast<double>(puts.size());
     }
     int takeKey() override {
         if (queued_.empty()) {
@@ -75,6 +76,7 @@ public:
     }
     void showEnded() override {}
     double pixels() const { return pixels_; }
+    double puts() const { return puts_; }
 
 private:
     benchmark::State& state_;
@@ -85,6 +87,7 @@ private:
     using Clock = std::chrono::steady_clock;
     std::optional<Clock::time_point> handedOut_;
     double pixels_ = 0;
+    double puts_ = 0;
 };
 
 void pressInThePage(benchmark::State& state, double scale, std::vector<int> keys) {
@@ -100,6 +103,8 @@ void pressInThePage(benchmark::State& state, double scale, std::vector<int> keys
     }
     state.counters["put_pixels"] =
         benchmark::Counter(page.pixels() / static_cast<double>(state.iterations()));
+    state.counters["puts"] =
+        benchmark::Counter(page.puts() / static_cast<double>(state.iterations()));
 }
 
 void BM_WebKeyArrow(benchmark::State& state, double scale) {

@@ -5,20 +5,23 @@
 // beforehand, so that a key costs nothing but the put and the frame. Key ->
 // paint (the frame's requestAnimationFrame, then a message) under CPU
 // throttling, rounds interleaved, medians with ranges, in ms:
-//   node bench/web_put_floor.mjs [--throttle 4] [--rounds 15]
-// Needs tests/web's node modules (npm ci there).
+//   node bench/web_put_floor.mjs [--throttle 4] [--rounds 15] [--page build-web/twocircles.html]
+// --page adds the rectangles that page puts for an arrow, a 4 or 6 and a 9
+// after an arrow (recorded at the same size, unthrottled), each key's own
+// floor. Needs tests/web's node modules (npm ci there).
 
 import { mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
 import { chromium } from "../tests/web/node_modules/playwright-core/index.mjs";
 import { findOnPath } from "../tests/web/machine.mjs";
 
-const options = { throttle: 4, rounds: 15 };
+const options = { throttle: 4, rounds: 15, page: "" };
 for (let i = 2; i < process.argv.length; ++i) {
     const a = process.argv[i];
     if (a === "--throttle") options.throttle = Number(process.argv[++i]);
     else if (a === "--rounds") options.rounds = Number(process.argv[++i]);
+    else if (a === "--page") options.page = process.argv[++i];
     else {
         console.error(`web_put_floor: unknown argument ${a}`);
         process.exit(2);
@@ -70,11 +73,49 @@ window.addEventListener("keydown", function (e) {
 const dir = mkdtempSync(join(tmpdir(), "twocircles-put-floor-"));
 const browser = await chromium.launch({ executablePath: findOnPath("chromium") ?? "chromium", headless: true,
                                         args: ["--disable-gpu", "--no-first-run"] });
+const viewport = { viewport: { width: 1920, height: 1080 }, deviceScaleFactor: 1.25 };
+
+// The rectangles the page puts for the second of each pair of keys, as
+// x, y, width, height.
+async function pagePuts(url) {
+    const context = await browser.newContext(viewport);
+    await context.addInitScript(() => {
+        window.__puts = [];
+        const put = CanvasRenderingContext2D.prototype.putImageData;
+        CanvasRenderingContext2D.prototype.putImageData = function (image, x, y, ...rest) {
+            window.__puts.push([x, y, image.width, image.height]);
+            return put.call(this, image, x, y, ...rest);
+        };
+    });
+    const tab = await context.newPage();
+    await tab.goto(url);
+    const idle = (taken) => tab.waitForFunction((n) => {
+        const s = window.twocircles.status();
+        return s.frames > 0 && s.waiting && s.queued === 0 && s.taken >= n;
+    }, taken, { timeout: 30000, polling: 10 });
+    await idle(0);
+    const shapes = {};
+    for (const [name, keys] of [["arrow", ["ArrowLeft", "ArrowRight"]], ["4/6", ["Digit4", "Digit6"]],
+                                ["9 after an arrow", ["ArrowRight", "Digit9"]]]) {
+        for (const key of keys) {
+            const taken = await tab.evaluate(() => window.twocircles.status().taken);
+            await tab.evaluate(() => { window.__puts = []; });
+            await tab.keyboard.press(key);
+            await idle(taken + 1);
+        }
+        const puts = await tab.evaluate(() => window.__puts);
+        const pixels = puts.reduce((sum, r) => sum + r[2] * r[3], 0);
+        shapes[`the page's ${name}: ${puts.length} of ${pixels} px`] = JSON.stringify(puts);
+    }
+    await context.close();
+    return shapes;
+}
+if (options.page) Object.assign(kShapes, await pagePuts(`file://${resolve(options.page)}`));
 const tabs = [];
 for (const [name, rects] of Object.entries(kShapes)) {
     const file = join(dir, `${tabs.length}.html`);
     writeFileSync(file, page(rects));
-    const context = await browser.newContext({ viewport: { width: 1920, height: 1080 }, deviceScaleFactor: 1.25 });
+    const context = await browser.newContext(viewport);
     const tab = await context.newPage();
     await tab.goto(`file://${file}`);
     const cdp = await context.newCDPSession(tab);
@@ -94,5 +135,5 @@ await browser.close();
 const median = (v) => [...v].sort((a, b) => a - b)[v.length >> 1];
 console.log(`key -> paint at CPU throttling x${options.throttle}, medians of ${options.rounds}:`);
 for (const t of tabs) {
-    console.log(`  ${t.name.padEnd(28)} ${median(t.times).toFixed(1)} ms (${Math.min(...t.times).toFixed(1)}-${Math.max(...t.times).toFixed(1)})`);
+    console.log(`  ${t.name.padEnd(40)} ${median(t.times).toFixed(1)} ms (${Math.min(...t.times).toFixed(1)}-${Math.max(...t.times).toFixed(1)})`);
 }

@@ -104,11 +104,25 @@ public:
     double pixelsPerUnit() override { return page_pixels_per_unit(); }
     void showHand(bool hand) override { page_show_hand(hand); }
     void tell(const std::string& reading, const Narration& narration) override {
-        page_tell(reading.c_str(), narration.description.c_str(), narration.asking);
+        // The figure's code changes with nearly every key, the texts seldom:
+        // they cross to the page (as UTF-16) only when they change.
+        if (!toldOnce_ || reading != reading_ || narration.description != description_ ||
+            narration.asking != asking_) {
+            page_tell(reading.c_str(), narration.description.c_str(), narration.asking);
+            toldOnce_ = true;
+            reading_ = reading;
+            description_ = narration.description;
+            asking_ = narration.asking;
+        }
         page_tell_figure(narration.figure.c_str(), narration.canUndo);
     }
     void waitForEvent(int milliseconds) override { page_wait_for_event(milliseconds); }
     void showEnded() override { page_show_ended(); }
+
+private:
+    bool toldOnce_ = false;
+    std::string reading_, description_;
+    bool asking_ = false;
 };
 
 // What the picture shows, for a screen reader: the figure, and whether the

@@ -26,93 +26,119 @@ Colours rgbaColours() {
     return colours;
 }
 
+// The pixels [x0, x1) x [y0, y1) of a frame; empty when x0 >= x1.
+struct Box {
+    int x0, y0, x1, y1;
+    bool empty() const { return x0 >= x1; }
+    std::size_t area() const {
+        return empty() ? 0 : static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0);
+    }
+    Box around(const Box& b) const {
+        if (empty()) {
+            return b;
+        }
+        if (b.empty()) {
+            return *this;
+        }
+        return {std::min(x0, b.x0), std::min(y0, b.y0), std::max(x1, b.x1), std::max(y1, b.y1)};
+    }
+};
+constexpr Box kNoBox{0, 0, 0, 0};
+
 // Brings `shown` up to date at the columns written in tile (tx, ty), when
-// either plane wrote it; returns whether it shows other pixels now. A fresh
-// picture shows colour 0 throughout: there a tile that neither plane wrote
-// since it was last filled (a fresh canvas counts as filled) is not even
-// read, which keeps a first frame's calls few (it runs while a browser
-// still runs the quick code of its first tiers).
-bool tileDiffers(const Canvas& canvas, int tx, int ty, bool fresh, std::uint8_t* shown) {
+// either plane wrote it; returns the box around the columns written in the
+// rows that show another index now. A fresh picture shows colour 0
+// throughout: there a tile that neither plane wrote since it was last
+// filled (a fresh canvas counts as filled) is not even read, which keeps a
+// first frame's calls few (it runs while a browser still runs the quick
+// code of its first tiers).
+Box tileDiffers(const Canvas& canvas, int tx, int ty, bool fresh, std::uint8_t* shown) {
     const Plane& graphics = canvas.graphics();
     const Plane& text = canvas.text();
     if ((fresh && graphics.holdsFill(tx, tx, ty, 0) &&
          text.holdsFill(tx, tx, ty, Canvas::kTransparent)) ||
         !(graphics.tileChanged(tx, ty) || text.tileChanged(tx, ty))) {
-        return false;
+        return kNoBox;
     }
     const int width = canvas.width();
     const int y0 = ty * Plane::kTile;
     const int y1 = std::min(y0 + Plane::kTile, canvas.height());
     const int tileX0 = tx * Plane::kTile;
     const int tileX1 = std::min(tileX0 + Plane::kTile, width);
-    bool differ = false;
+    Box box = kNoBox;
     for (int y = y0; y < y1; ++y) {
         const Plane::Columns back = graphics.changedColumns(y, tx);
         const Plane::Columns front = text.changedColumns(y, tx);
         const int x0 = std::max(tileX0, std::min(back.first, front.first));
         const int x1 = std::min(tileX1, std::max(back.last, front.last) + 1);
-        if (x0 < x1) {
-            differ |= canvas.shownSpan(y, x0, x1, shown + static_cast<std::size_t>(y) * width);
+        // A ring crossing the tile writes a few of its columns in a row:
+        // only those are composed and put.
+        if (x0 < x1 && canvas.shownSpan(y, x0, x1, shown + static_cast<std::size_t>(y) * width)) {
+            box = box.around({x0, y, x1, y + 1});
         }
     }
-    return differ;
+    return box;
+}
+
+// Two rectangles go over as the one around them when that holds at most
+// this many pixels more: a put's own cost (an ImageData made and put, about
+// 1 us in Chromium) against composing the pixels between (about 0.75 ns
+// each in WebAssembly; docs/performance.md, "Sixth round").
+constexpr std::size_t kMergePixels = 1024;
+
+bool worthJoining(const Box& a, const Box& b) {
+    return a.around(b).area() <= a.area() + b.area() + kMergePixels;
 }
 
 // Brings `shown`, the palette indices shown last, up to date at the columns
 // written in the tiles written (`fresh`: over a fresh picture); returns the
-// rectangles around the tiles whose pixels differ (none when none): each run of them along a row of
-// tiles, joined with the run below when that spans the same columns, or,
-// when those cover more than half of it, the one rectangle around them all
-// (each rectangle is a copy of its own for the browser).
+// rectangles around what differs (none when none): in each row of
+// tiles the boxes of neighbouring tiles joined while that costs few pixels
+// more, each then joined with one of the row above's likewise; or, when
+// they cover more than half of the one around them all, that one (each
+// rectangle is a copy of its own for the browser).
 std::vector<WebPage::Put> updateShown(const Canvas& canvas, int columns, int rows,
                                       std::uint8_t* shown, bool fresh) {
-    const int width = canvas.width();
-    const int height = canvas.height();
-    std::vector<WebPage::Put> runs;        // their pixels come later
-    std::vector<std::size_t> above, here;  // runs ending in the row before, and in this one
+    std::vector<Box> done, open, row;  // open: of the row above, may still grow
     std::size_t area = 0;
-    int left = width, top = height, right = 0, bottom = 0;
+    Box all = kNoBox;
     for (int ty = 0; ty < rows; ++ty) {
-        const int y0 = ty * Plane::kTile;
-        const int y1 = std::min(y0 + Plane::kTile, height);
-        here.clear();
-        int start = -1;  // the run of differing tiles this row is in
+        row.clear();
+        Box run = kNoBox;
         for (int tx = 0; tx <= columns; ++tx) {
-            const bool differ = tx < columns && tileDiffers(canvas, tx, ty, fresh, shown);
-            if (differ && start < 0) {
-                start = tx;
-            }
-            if (differ || start < 0) {
+            const Box tile = tx < columns ? tileDiffers(canvas, tx, ty, fresh, shown) : kNoBox;
+            if (!tile.empty() && (run.empty() || worthJoining(run, tile))) {
+                run = run.around(tile);
                 continue;
             }
-            const WebPage::Rect run{start * Plane::kTile, y0,
-                                    std::min(tx * Plane::kTile, width) - start * Plane::kTile,
-                                    y1 - y0};
-            start = -1;
-            std::size_t joined = runs.size();
-            for (const std::size_t i : above) {
-                if (runs[i].rect.x == run.x && runs[i].rect.width == run.width) {
-                    joined = i;
-                }
+            if (!run.empty()) {
+                row.push_back(run);
+                area += run.area();
+                all = all.around(run);
             }
-            if (joined == runs.size()) {
-                runs.push_back({{run.x, run.y, run.width, 0}, nullptr});
-            }
-            runs[joined].rect.height += run.height;
-            here.push_back(joined);
-            area += static_cast<std::size_t>(run.width) * run.height;
-            left = std::min(left, run.x);
-            right = std::max(right, run.x + run.width);
-            top = std::min(top, run.y);
-            bottom = y1;
+            run = tile;
         }
-        std::swap(above, here);
+        for (Box& box : row) {
+            const auto joins = std::find_if(open.begin(), open.end(),
+                                            [&box](const Box& o) { return worthJoining(o, box); });
+            if (joins != open.end()) {
+                box = joins->around(box);
+                open.erase(joins);
+            }
+        }
+        done.insert(done.end(), open.begin(), open.end());
+        std::swap(open, row);
     }
-    if (runs.size() > 1 && 2 * area > static_cast<std::size_t>(right - left) *
-                                          static_cast<std::size_t>(bottom - top)) {
-        return {{{left, top, right - left, bottom - top}, nullptr}};
+    done.insert(done.end(), open.begin(), open.end());
+    if (done.size() > 1 && 2 * area > all.area()) {
+        done = {all};
     }
-    return runs;
+    std::vector<WebPage::Put> puts;
+    puts.reserve(done.size());
+    for (const Box& b : done) {
+        puts.push_back({{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}, nullptr});
+    }
+    return puts;
 }
 
 }  // namespace

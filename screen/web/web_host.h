@@ -100,10 +100,13 @@ public:
 // A frame reads only the columns written in the tiles written since the
 // last (Plane), against the palette index it keeps of each pixel shown (a
 // byte a pixel; natively its pages of background stay the zero page), and
-// hands the page the rectangles around the tiles whose pixels differ, each
-// composed into RGBA of its own size (composeRgba): all the browser then
-// copies and paints again. The first frame puts only the tiles drawn on;
-// the page fills the rest with colour 0 itself.
+// hands the page the rectangles around what differs (in each tile, the
+// columns written in the rows that show other pixels), those of
+// neighbouring tiles joined where that costs fewer pixels than a put of
+// their own, each composed into RGBA of its own size (composeRgba): all the
+// browser then copies and paints again. A circle's ring moved thus goes
+// over as its segments, not as the whole tiles it crosses. The first frame
+// puts only what is drawn on; the page fills the rest with colour 0 itself.
 //
 // When the window calls for another scale, the host draws the picture anew
 // at that scale (RedrawingScreen), which gives the very pixels a run at

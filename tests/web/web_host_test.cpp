@@ -308,13 +308,16 @@ TEST(WebHost, ShowsThePictureWhenItWaitsAndOnlyWhenItChanged) {
     host.print("A", false);
     EXPECT_EQ(host.inkey(), "");
     EXPECT_EQ(page.presents, 1);
-    // A pixel: only its tile.
+    // A pixel: only that pixel.
     host.fillBox(40, 0, 40, 0, 15);
     EXPECT_EQ(host.inkey(), "");
     EXPECT_EQ(page.presents, 2);
-    // The first frame put only the tile of the box and the A, over colour 0.
-    EXPECT_EQ(page.changedPixels,
-              (std::vector<std::size_t>{Plane::kTile * Plane::kTile, Plane::kTile * Plane::kTile}));
+    // The first frame put only the box and the A, over colour 0, less than
+    // the tile they are in.
+    ASSERT_EQ(page.changedPixels.size(), 2u);
+    EXPECT_LT(page.changedPixels[0], std::size_t{Plane::kTile} * Plane::kTile);
+    EXPECT_GT(page.changedPixels[0], 1u);
+    EXPECT_EQ(page.changedPixels[1], 1u);
     EXPECT_EQ(page.picture, rgbaOf(canvas));
 }
 
@@ -341,19 +344,23 @@ TEST(WebHost, AKeyHandsOverOnlyTheRectangleItChanged) {
     }
 }
 
-// Changes far apart go over as rectangles of their own, not as the one
-// around both; a run of tiles along a row, and the same run in the rows
-// below, as one; changes that fill most of the one around them, as that.
+// A frame puts the rectangles around the pixels that differ, not whole
+// tiles: changes far apart, or a little apart across many pixels, as
+// rectangles of their own; changes near each other (in one tile, in tiles
+// side by side or one below the other) as the one around them; changes
+// that fill most of the one around them all, as that.
 TEST(WebHost, HandsOverChangesFarApartAsRectanglesOfTheirOwn) {
-    constexpr std::size_t kTilePixels = Plane::kTile * Plane::kTile;
     const struct {
         std::vector<std::array<float, 4>> boxes;  // x1, y1, x2, y2 in units
         std::size_t rectangles, pixels;
     } cases[] = {
-        {{{0, 0, 0, 0}, {600, 400, 600, 400}}, 2, 2 * kTilePixels},
-        {{{0, 0, 100, 0}}, 1, 4 * kTilePixels},                    // a run of four tiles
-        {{{0, 0, 100, 0}, {0, 40, 100, 40}}, 1, 8 * kTilePixels},  // and the run below
-        {{{0, 0, 0, 0}, {0, 40, 40, 40}}, 1, 4 * kTilePixels},     // three of four tiles
+        {{{0, 0, 0, 0}, {600, 400, 600, 400}}, 2, 2},            // far apart
+        {{{0, 0, 100, 0}}, 1, 101},                              // along four tiles
+        {{{0, 0, 100, 0}, {0, 4, 100, 4}}, 1, 101 * 5},          // near: the one around
+        {{{0, 0, 100, 0}, {0, 40, 100, 40}}, 2, 2 * 101},        // a little apart
+        {{{5, 30, 5, 33}}, 1, 4},                                // across two tile rows
+        {{{0, 0, 300, 100}, {0, 150, 300, 250}}, 1, 301 * 251},  // most of the one around
+        {{{3, 3, 3, 3}, {20, 25, 20, 25}}, 1, 18 * 23},          // in one tile
     };
     for (const auto& c : cases) {
         FakePage page;
@@ -366,8 +373,8 @@ TEST(WebHost, HandsOverChangesFarApartAsRectanglesOfTheirOwn) {
         }
         EXPECT_EQ(host.inkey(), "");
         ASSERT_EQ(page.presents, 2);
-        EXPECT_EQ(page.rectangles[1], c.rectangles) << c.boxes.size() << " boxes";
-        EXPECT_EQ(page.changedPixels[1], c.pixels) << c.boxes.size() << " boxes";
+        EXPECT_EQ(page.rectangles[1], c.rectangles) << c.boxes.size() << " boxes, " << c.pixels;
+        EXPECT_EQ(page.changedPixels[1], c.pixels) << c.boxes.size() << " boxes, " << c.pixels;
         EXPECT_EQ(page.picture, rgbaOf(canvas));
     }
 }

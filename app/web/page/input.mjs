@@ -14,7 +14,12 @@ export function createInput(screen, { save }) {
     const keys = [];
     const pointer = [];  // [kind, x, y]: what the pointer did, in logical units
     let held = null;     // the pointerId of the pointer that presses
-    let wake = null, timer = 0, sleeping = false;
+    let wake = null, sleeping = false;
+    // The time-out of a wait is a backstop that one timer serves for a run
+    // of waits, re-armed only when it fires before the wait's deadline: a
+    // timer set and cleared again on every key costs a key 0.2-0.4 ms at
+    // CPU x4. A moment's wait (0 ms) has a timer of its own.
+    let backstop = 0, due = 0, deadline = 0, moment = 0;
     let ended = false, taken = 0, pointed = 0;
 
     function wakeUp() {
@@ -22,8 +27,27 @@ export function createInput(screen, { save }) {
             const resolve = wake;
             wake = null;
             sleeping = false;
-            clearTimeout(timer);
+            if (moment) {
+                clearTimeout(moment);
+                moment = 0;
+            }
             resolve();
+        }
+    }
+
+    function arm(milliseconds) {
+        due = performance.now() + milliseconds;
+        backstop = setTimeout(timedOut, milliseconds);
+    }
+    function timedOut() {
+        backstop = 0;
+        if (wake) {
+            const left = deadline - performance.now();
+            if (left > 1) {
+                arm(left);
+            } else {
+                wakeUp();
+            }
         }
     }
 
@@ -146,7 +170,18 @@ export function createInput(screen, { save }) {
             return new Promise((resolve) => {
                 wake = resolve;
                 sleeping = milliseconds > 0;
-                timer = setTimeout(wakeUp, milliseconds);
+                if (!sleeping) {
+                    moment = setTimeout(wakeUp, 0);
+                    return;
+                }
+                deadline = performance.now() + milliseconds;
+                if (backstop && deadline < due) {
+                    clearTimeout(backstop);  // a shorter wait than the one it was set for
+                    backstop = 0;
+                }
+                if (!backstop) {
+                    arm(milliseconds);
+                }
             });
         },
         // No more keys or pointer actions: the program has ended.

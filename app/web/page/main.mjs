@@ -170,13 +170,9 @@ function createHost() {
         pixelsPerUnit: screen.pixelsPerUnit,
         showHand: screen.showHand,
         // The screen's texts (a line each), the figure's description, and
-        // whether the quit prompt asks.
+        // whether the quit prompt asks, told only when they change
+        // (app/web/main.cpp).
         tell(text, figure, asking) {
-            // Told again with every key now (the figure's code changes with
-            // each, figure_link.mjs): only a change reaches the document.
-            if (told && told.text === text && told.figure === figure && told.asking === asking) {
-                return;
-            }
             told = { text, figure, asking };
             if (painted) {
                 showTold();
