@@ -159,7 +159,9 @@ double WebPage::now() {
 }
 
 WebHost::WebHost(Canvas& canvas, GlyphSource& glyphs, WebPage& page)
-    : RedrawingScreen(canvas, glyphs), page_(page), awake_(page.now()) {}
+    : RedrawingScreen(canvas, glyphs), page_(page), awake_(page.now()) {
+    keepTextOverClears();
+}
 
 void WebHost::clearScreen() {
     RedrawingScreen::clearScreen();
@@ -217,6 +219,7 @@ WebHost::Picture WebHost::pictureAt(double scale, GlyphSource& glyphs) {
 }
 
 void WebHost::present() {
+    settleText();
     if (!takeChanged()) {
         return;
     }

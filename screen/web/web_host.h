@@ -97,6 +97,10 @@ public:
 // it and brings the pointer's latest moves. A drag that falls behind thus
 // catches up within a frame instead of one step per frame.
 //
+// A start over's instructions, printed again where they stand, are left
+// as they are (CanvasScreen::keepTextOverClears); a frame settles the text
+// plane before it reads it.
+//
 // A frame reads only the columns written in the tiles written since the
 // last (Plane), against the palette index it keeps of each pixel shown (a
 // byte a pixel; natively its pages of background stay the zero page), and

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +67,9 @@ public:
     std::vector<std::size_t> changedPixels;  // of each present
     std::vector<std::size_t> rectangles;     // of each present
     std::size_t typed = 0;
+    // The picture as the last present after that many typed keys left it
+    // (none for a key that changed nothing).
+    std::map<std::size_t, std::vector<std::uint8_t>> shownAfter;
 
     double preferredScale() override { return scale; }
     // Keeps what a browser's canvas would show: a fresh picture filled with
@@ -102,6 +107,7 @@ public:
         }
         changedPixels.push_back(pixels);
         rectangles.push_back(puts.size());
+        shownAfter[typed] = picture;
     }
     int takeKey() override {
         if (queued.empty()) {
@@ -341,6 +347,24 @@ TEST(WebHost, AKeyHandsOverOnlyTheRectangleItChanged) {
         EXPECT_LT(web.page.changedPixels[0], 0.5 * screen);
         EXPECT_LT(web.page.changedPixels[1 + c.before.size()], c.share * screen) << c.key;
         EXPECT_EQ(web.page.picture, rgbaOf(scriptedPicture(keys, 2))) << c.key;
+    }
+}
+
+// A start over prints its instructions again where they are, and the host
+// leaves them standing; what else the screen said before (the question of
+// 3, the segments' note of 5, the quit prompt) must still be gone in the
+// frame that follows the clear, before anything else is printed.
+TEST(WebHost, AStartOverShowsWhatItsKeysShowAtOnce) {
+    const std::string cases[] = {"39", "59", "19", kRight + "9", "99", "319", "3" + kRight + "9"};
+    for (const double scale : {1.0, 1.53}) {
+        for (const std::string& keys : cases) {
+            WebRun web(scale);
+            web.run(keys + "11");
+            const auto shown = web.page.shownAfter.upper_bound(keys.size());
+            ASSERT_NE(shown, web.page.shownAfter.begin()) << keys;
+            EXPECT_EQ(std::prev(shown)->second, rgbaOf(scriptedPicture(keys, scale)))
+                << keys << " at scale " << scale;
+        }
     }
 }
 
