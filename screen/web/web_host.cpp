@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "changed_rects.h"
 #include "palette.h"
 
 namespace {
@@ -80,63 +81,34 @@ Box tileDiffers(const Canvas& canvas, int tx, int ty, bool fresh, std::uint8_t* 
     return box;
 }
 
-// Two rectangles go over as the one around them when that holds at most
-// this many pixels more: a put's own cost (an ImageData made and put, about
-// 1 us in Chromium) against composing the pixels between (about 0.75 ns
-// each in WebAssembly; docs/performance.md, "Sixth round").
-constexpr std::size_t kMergePixels = 1024;
-
-bool worthJoining(const Box& a, const Box& b) {
-    return a.around(b).area() <= a.area() + b.area() + kMergePixels;
-}
-
 // Brings `shown`, the palette indices shown last, up to date at the columns
 // written in the tiles written (`fresh`: over a fresh picture); returns the
-// rectangles around what differs (none when none): in each row of
-// tiles the boxes of neighbouring tiles joined while that costs few pixels
-// more, each then joined with one of the row above's likewise; or, when
-// they cover more than half of the one around them all, that one (each
-// rectangle is a copy of its own for the browser).
+// rectangles around what differs (none when none): the tiles' boxes joined
+// where that costs few pixels more (ChangedRects), or, when they cover more
+// than half of the one around them all, that one (each rectangle is a copy
+// of its own for the browser).
 std::vector<WebPage::Put> updateShown(const Canvas& canvas, int columns, int rows,
                                       std::uint8_t* shown, bool fresh) {
-    std::vector<Box> done, open, row;  // open: of the row above, may still grow
+    ChangedRects changed;
+    for (int ty = 0; ty < rows; ++ty) {
+        changed.beginTileRow();
+        for (int tx = 0; tx < columns; ++tx) {
+            const Box tile = tileDiffers(canvas, tx, ty, fresh, shown);
+            if (!tile.empty()) {
+                changed.addTile(tile.x0, tile.y0, tile.x1, tile.y1);
+            }
+        }
+    }
     std::size_t area = 0;
     Box all = kNoBox;
-    for (int ty = 0; ty < rows; ++ty) {
-        row.clear();
-        Box run = kNoBox;
-        for (int tx = 0; tx <= columns; ++tx) {
-            const Box tile = tx < columns ? tileDiffers(canvas, tx, ty, fresh, shown) : kNoBox;
-            if (!tile.empty() && (run.empty() || worthJoining(run, tile))) {
-                run = run.around(tile);
-                continue;
-            }
-            if (!run.empty()) {
-                row.push_back(run);
-                area += run.area();
-                all = all.around(run);
-            }
-            run = tile;
-        }
-        for (Box& box : row) {
-            const auto joins = std::find_if(open.begin(), open.end(),
-                                            [&box](const Box& o) { return worthJoining(o, box); });
-            if (joins != open.end()) {
-                box = joins->around(box);
-                open.erase(joins);
-            }
-        }
-        done.insert(done.end(), open.begin(), open.end());
-        std::swap(open, row);
-    }
-    done.insert(done.end(), open.begin(), open.end());
-    if (done.size() > 1 && 2 * area > all.area()) {
-        done = {all};
-    }
     std::vector<WebPage::Put> puts;
-    puts.reserve(done.size());
-    for (const Box& b : done) {
-        puts.push_back({{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}, nullptr});
+    for (const ChangedRects::Rect& r : changed.rects()) {
+        puts.push_back({{r.x, r.y, r.w, r.h}, nullptr});
+        area += static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h);
+        all = all.around({r.x, r.y, r.x + r.w, r.y + r.h});
+    }
+    if (puts.size() > 1 && 2 * area > all.area()) {
+        return {{{all.x0, all.y0, all.x1 - all.x0, all.y1 - all.y0}, nullptr}};
     }
     return puts;
 }

@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <vector>
 
-// The rectangles a present hands to the window system, around the pixels it
-// changed. Each one costs the X server a request of its own, about what
-// copying kRequestPixels pixels out of the shared image costs it (measured
-// in docs/performance.md, "Sixth round"), so a box around the changed pixels
-// of each tile joins a box beside it or above it where that adds fewer than
-// kRequestPixels pixels; within a tile, splitting the box never saves as
-// much.
+// The rectangles a present hands to the window system or the page, around
+// the pixels it changed. Each one is a request of its own: for the X server
+// about what copying kRequestPixels pixels out of the shared image costs it,
+// for a browser's put about what composing as many in WebAssembly costs
+// (both measured in docs/performance.md, "Sixth round"). So a box around the
+// changed pixels of each tile joins a box beside it or above it where that
+// adds fewer than kRequestPixels pixels; within a tile, splitting the box
+// never saves as much.
 class ChangedRects {
 public:
     struct Rect {
@@ -28,6 +29,9 @@ public:
     void addRow(int left, int y, std::uint32_t mask);
     // Ends the tile whose rows came last.
     void endTile();
+    // A tile's box of changed pixels [x0, x1) x [y0, y1) as a whole, for a
+    // host that finds it itself; instead of its rows.
+    void addTile(int x0, int y0, int x1, int y1) { join({x0, y0, x1, y1}); }
     // The rectangles, once the last tile has ended.
     const std::vector<Rect>& rects();
 
