@@ -239,8 +239,8 @@ window.twocirclesCompile = () => {
         return;  // said below, once the page's script has run
     }
     const bytes = wasmBytes(window.twocirclesWasm);
-    window.twocirclesWasm = null;  // 0.2 MB the page need not keep
-    compiled = WebAssembly.compile(bytes);
+    window.twocirclesWasm = null;  // 0.15 MB the page need not keep
+    compiled = bytes.then((module) => WebAssembly.compile(module));
 };
 function instantiateWasm(imports, done) {
     compiled.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => {
