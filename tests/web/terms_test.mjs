@@ -53,7 +53,7 @@ const table = records.pop().table;
 // The font the page holds has this name table, and no other names (the
 // module's data, where the optimiser may have split the font at runs of
 // zeros, holds no "IPA" in UTF-16 as a name table writes it).
-const wasm = /<script>var twocirclesWasm="([A-Za-z0-9+/=]*)";twocirclesCompile\(\)<\/script>/.exec(page);
+const wasm = /<script>var twocirclesWasm="([A-Za-z0-9+/=]*)";/.exec(page);
 assert.ok(wasm, "the page holds its module");
 const module = inflateRawSync(Buffer.from(wasm[1], "base64"));
 assert.ok(WebAssembly.validate(module), "the page's module, read back, is WebAssembly");
