@@ -20,6 +20,28 @@ function base64Bytes(text) {
     return bytes;
 }
 
+// The bytes a stream's reader gives, read in promise jobs alone (a
+// Response's arrayBuffer() waits for tasks).
+function readAll(reader) {
+    const chunks = [];
+    let length = 0;
+    const next = () => reader.read().then(({ done, value }) => {
+        if (!done) {
+            chunks.push(value);
+            length += value.length;
+            return next();
+        }
+        const bytes = new Uint8Array(length);
+        let at = 0;
+        for (const chunk of chunks) {
+            bytes.set(chunk, at);
+            at += chunk.length;
+        }
+        return bytes;
+    });
+    return next();
+}
+
 // A promise of the module's bytes: inflated by the browser where it can
 // (DecompressionStream's "deflate-raw": Chrome 103, Safari 16.4, Firefox
 // 113), by inflate() below where it cannot.
@@ -42,7 +64,7 @@ export function wasmBytes(text) {
                     controller.close();
                 },
             });
-            return new Response(source.pipeThrough(stream)).arrayBuffer();
+            return readAll(source.pipeThrough(stream).getReader());
         }
     }
     return new Promise((resolve) => resolve(inflate(packed)));
