@@ -3,9 +3,9 @@
 // in base64, written by tools/inline_wasm.mjs at build time. The page's
 // gzip cannot pack deflated bytes further, and base64 of them costs it about
 // what the bytes would; the text is ASCII, which a browser decodes and its
-// script parser scans far sooner than the module's bytes one character
-// each (half of them above U+007F, two bytes each in UTF-8), and it is half
-// as long.
+// script parser scans sooner than the module's bytes one character each
+// (one in 14 above U+007F, two bytes in UTF-8), and it is little more than
+// half as long.
 
 // The packed bytes of base64 text.
 function base64Bytes(text) {
