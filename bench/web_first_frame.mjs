@@ -4,9 +4,11 @@
 // WebDriver BiDi), against the minimal page that puts one black picture of
 // the same size, loads interleaved from file://. A copy of the page records
 // performance.now() at each step, from the navigation's start:
-//   script        the page's first script starts (the HTML before it parsed)
+//   script        the page's first script starts (the HTML before it parsed;
+//                 in the page, the script with the module's text)
+//   compile       WebAssembly.compile called (the module's text decoded and
+//                 inflated)
 //   glue          emscripten's script starts (the page's own script ran)
-//   compile       WebAssembly.compile called (the module's text decoded)
 //   instantiate   WebAssembly.instantiate called
 //   instantiated  its promise resolved
 //   main          the runtime ready, main called next
@@ -84,8 +86,9 @@ Module.onRuntimeInitialized = function () { __steps.main = performance.now(); };
 __steps.glue = performance.now();
 </script>`;
 
-// The page with the probes in it: before its first script (the page's own)
-// and before its last (emscripten's; the module's text may sit between).
+// The page with the probes in it: before its first script (the module's
+// text and its compiling; in an older page the page's own) and before its
+// last (emscripten's).
 function probed(file) {
     const source = readFileSync(file, "utf8");
     const scripts = [...source.matchAll(/<script>/g)].map((m) => m.index);

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Rewrites the page that emscripten links with the module inside it as
-// base64 (-sSINGLE_FILE): the module moves into a script of its own just
-// before emscripten's, as the page's `twocirclesWasm` string
-// (app/web/page/wasm_text.mjs), which the same script hands at once to the
-// page's twocirclesCompile; emscripten's data URL is left empty (the page's
-// instantiateWasm takes the module compiled; nothing fetches the URL).
+// base64 (-sSINGLE_FILE): the module moves into the page's first script,
+// deflated and in base64 as its `twocirclesWasm` string (app/web/shell.html
+// leaves it empty; app/web/page/wasm_text.mjs reads it), which the same
+// script starts compiling at once (app/web/page/compile.mjs); emscripten's
+// data URL is left empty (the page's instantiateWasm takes the module
+// compiled; nothing fetches the URL).
 //   node tools/inline_wasm.mjs PAGE.html
 import { readFileSync, writeFileSync } from "node:fs";
-import { wasmText } from "../app/web/page/wasm_text.mjs";
+import { deflateRawSync } from "node:zlib";
 
 const path = process.argv[2];
 const page = readFileSync(path, "utf8");
@@ -17,8 +18,13 @@ if (!found) {
     console.error(`${path}: no WebAssembly module inside it as base64`);
     process.exit(1);
 }
-const script = page.lastIndexOf("<script", found.index);
+const empty = 'var twocirclesWasm="";';
+const at = page.indexOf(empty);
+if (at < 0 || page.indexOf(empty, at + 1) >= 0 || at > found.index) {
+    console.error(`${path}: no one empty twocirclesWasm before the module to put it in`);
+    process.exit(1);
+}
 const module = Buffer.from(found[1], "base64");
-const carried = "<script>var twocirclesWasm=`" + wasmText(module) + "`;twocirclesCompile()</script>\n";
-writeFileSync(path, page.slice(0, script) + carried + page.slice(script, found.index) + prefix +
-                  page.slice(found.index + found[0].length));
+const packed = deflateRawSync(module, { level: 9, memLevel: 9 }).toString("base64");
+writeFileSync(path, page.slice(0, at) + `var twocirclesWasm="${packed}";` + page.slice(at + empty.length, found.index) +
+                  prefix + page.slice(found.index + found[0].length));

@@ -1,16 +1,18 @@
 # SPDX-License-Identifier: MIT
 # Puts the page's bundled style and script, and its 情報 view, into
 # shell.html, for emscripten's --shell-file:
-#   cmake -DSHELL=… -DSTYLE=… -DSCRIPT=… -DABOUT=about.html -DMIT=LICENSE -DIPA=IPA.txt
+#   cmake -DSHELL=… -DSTYLE=… -DSCRIPT=… -DCOMPILE=… -DABOUT=about.html -DMIT=LICENSE -DIPA=IPA.txt
 #         -DTWOCIRCLES_VERSION=… -DFREETYPE_VERSION=… -DFREETYPE_YEAR=…
 #         -DEMSCRIPTEN_VERSION=… -DMUSL_COPYRIGHT=… -DOUTPUT=… -P inline_page.cmake
 # The SPDX lines of the shell and the view stay out of the page, which
 # carries more than the program's code (.reuse/dep5 says what).
 file(READ "${STYLE}" PAGE_STYLE)
 file(READ "${SCRIPT}" PAGE_SCRIPT)
+file(READ "${COMPILE}" PAGE_COMPILE)
 string(STRIP "${PAGE_STYLE}" PAGE_STYLE)
 string(STRIP "${PAGE_SCRIPT}" PAGE_SCRIPT)
-if(PAGE_SCRIPT MATCHES "</script" OR PAGE_STYLE MATCHES "</style")
+string(STRIP "${PAGE_COMPILE}" PAGE_COMPILE)
+if(PAGE_SCRIPT MATCHES "</script" OR PAGE_COMPILE MATCHES "</script" OR PAGE_STYLE MATCHES "</style")
     message(FATAL_ERROR "the page's script or style would end its own element early")
 endif()
 

@@ -696,8 +696,9 @@ async function learnerChecks(browser, url, v) {
 }
 
 // Older engines, as Chromium can play them: media queries with only
-// addListener (Safari before 14), no Pointer Events (before 13), and a set-up
-// that throws. Each says what it lacks and still works where it can.
+// addListener (Safari before 14), no DecompressionStream (before 16.4), no
+// Pointer Events (before 13), and a set-up that throws. Each says what it
+// lacks and still works where it can.
 async function olderEngineChecks(browser, url) {
     const start = async (name, script) => {
         const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
@@ -725,6 +726,20 @@ async function olderEngineChecks(browser, url) {
     let n = await notice(o.page);
     check(!n.shown && (await status(o.page)).taken === 1 && o.errors.length === 0,
           "older engines: with only addListener the page starts and takes keys",
+          JSON.stringify({ n, errors: o.errors }));
+    await o.context.close();
+
+    // The module inflated by the page's own inflater (Safari before 16.4),
+    // its base64 read through atob.
+    o = await start("no DecompressionStream", () => {
+        delete window.DecompressionStream;
+        delete Uint8Array.fromBase64;
+    });
+    await settle(o.page, 0);
+    await typeKeys(o.page, o.cdp, [digit(3)]);
+    n = await notice(o.page);
+    check(!n.shown && (await status(o.page)).taken === 1 && o.errors.length === 0,
+          "older engines: without DecompressionStream the page inflates its module itself, starts and takes keys",
           JSON.stringify({ n, errors: o.errors }));
     await o.context.close();
 

@@ -136,15 +136,19 @@ function pages() {
     Object.values(kBroken).forEach((script, i) => {
         served[`/broken-${i}.html`] = recorded.slice(0, e) + script + recorded.slice(e);
     });
+    // The copies that change the page's side of the program: after the
+    // page's script, before emscripten's (the page's last), since the
+    // program starts as soon as emscripten's script has run when its module
+    // is compiled by then, before a script after it.
+    const glue = recorded.lastIndexOf("<script>");
+    if (glue < 0 || !recorded.startsWith("<script>\nvar Module=", glue)) {
+        throw new Error(`${pagePath}: no emscripten's script to put the copies' changes before`);
+    }
     Object.values(kStopping).forEach((script, i) => {
-        served[`/stopping-${i}.html`] = recorded.slice(0, e) + script + recorded.slice(e);
+        served[`/stopping-${i}.html`] = recorded.slice(0, glue) + script + recorded.slice(glue);
     });
-    // Before the module's script: a browser may start the program between
-    // two scripts of the page, before one at the end of it has run.
-    const wasm = recorded.indexOf("<script>var twocirclesWasm=");
-    if (wasm < 0) throw new Error(`${pagePath}: no module's script to put the copies' traps before`);
     Object.values(kTrapAtStart).forEach((script, i) => {
-        served[`/trap-at-start-${i}.html`] = recorded.slice(0, wasm) + script + recorded.slice(wasm);
+        served[`/trap-at-start-${i}.html`] = recorded.slice(0, glue) + script + recorded.slice(glue);
     });
     return served;
 }

@@ -7,8 +7,7 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { basename } from "node:path";
-import { runInNewContext } from "node:vm";
-import { wasmBytes } from "../../app/web/page/wasm_text.mjs";
+import { inflateRawSync } from "node:zlib";
 
 const [pagePath, fontPath] = process.argv.slice(2);
 const root = new URL("../../", import.meta.url);
@@ -54,9 +53,9 @@ const table = records.pop().table;
 // The font the page holds has this name table, and no other names (the
 // module's data, where the optimiser may have split the font at runs of
 // zeros, holds no "IPA" in UTF-16 as a name table writes it).
-const wasm = /<script>var twocirclesWasm=(`(?:[^`\\]|\\.)*`);twocirclesCompile\(\)<\/script>/s.exec(page);
+const wasm = /<script>var twocirclesWasm="([A-Za-z0-9+/=]*)";/.exec(page);
 assert.ok(wasm, "the page holds its module");
-const module = Buffer.from(wasmBytes(runInNewContext(wasm[1])));
+const module = inflateRawSync(Buffer.from(wasm[1], "base64"));
 assert.ok(WebAssembly.validate(module), "the page's module, read back, is WebAssembly");
 assert.ok(module.includes(table), `the page's module holds the name table of ${basename(fontPath)}`);
 assert.ok(!/\0[Ii]\0[Pp]\0[Aa]/.test(module.toString("latin1")), "the page's module holds no font name with IPA");

@@ -27,7 +27,6 @@ import { createReading } from "./reading.mjs";
 import { createSavePrint } from "./save_print.mjs";
 import { createScreen } from "./screen.mjs";
 import { createShare } from "./share.mjs";
-import { wasmBytes } from "./wasm_text.mjs";
 
 const byId = (id) => document.getElementById(id);
 
@@ -227,23 +226,9 @@ try {
 }
 window.twocircles = host;
 
-// The module is in the page as the string twocirclesWasm (wasm_text.mjs),
-// in a script before emscripten's, which calls this as soon as the string
-// is parsed: the browser compiles the module on threads of its own while
-// the page parses and runs emscripten's script (some 12 ms at CPU x4), and
-// instantiateWasm takes it compiled. (Compiled here rather than through
-// emscripten's own fetch of a data URL, it starts 10-15 ms sooner.)
-let compiled = null;
-window.twocirclesCompile = () => {
-    if (typeof WebAssembly !== "object") {
-        return;  // said below, once the page's script has run
-    }
-    const bytes = wasmBytes(window.twocirclesWasm);
-    window.twocirclesWasm = null;  // 0.2 MB the page need not keep
-    compiled = WebAssembly.compile(bytes);
-};
+// The module compiling since the page's first script (compile.mjs).
 function instantiateWasm(imports, done) {
-    compiled.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => {
+    window.twocirclesCompiled.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => {
         done(instance);
     }, (error) => {
         onAbort(error);
