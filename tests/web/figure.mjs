@@ -140,6 +140,24 @@ async function press(page, keys) {
     }
 }
 
+// Presses `key`, and says whether 元に戻す shows ("visible") or not
+// ("hidden") in the frame that paints the key's picture: it changes with
+// that frame, not in one of its own after it (which kept the browser
+// taking frames, and made a key soon after wait up to a frame for its paint).
+async function undoInKeysFrame(page, key) {
+    const taken = (await status(page)).taken;
+    await page.evaluate(() => {
+        window.undoInFrame = "";
+        window.addEventListener("keydown", () => requestAnimationFrame(() => {
+            window.undoInFrame = document.getElementById("undo").hidden ? "hidden" : "visible";
+        }), { once: true });
+    });
+    await page.keyboard.press(key);
+    await settle(page, taken + 1);
+    await page.waitForFunction(() => window.undoInFrame !== "", null, { timeout: 5000 });
+    return page.evaluate(() => window.undoInFrame);
+}
+
 // The address once it has caught up with the figure.
 async function addressAfter(page) {
     await page.waitForTimeout(500);
@@ -215,13 +233,17 @@ async function linkChecks(browser, httpUrl, fileUrl, lesson) {
     const moved = snapshot(["--figure", code, "--keys", "→5", "--print-figure"]).trim();
     check((await addressAfter(page)) === `${httpUrl}#${moved}`, "the address follows the figure", moved);
     check(await comesTo(page, "#undo", "hidden"), "no 元に戻す before a start-over");
-    await press(page, ["Digit9"]);
+    const after9 = await undoInKeysFrame(page, "Digit9");
+    check(after9 === "visible", "元に戻す after 9, in the frame that paints it", after9);
     check((await addressAfter(page)) === httpUrl, "9 gives a clean address");
-    check(await comesTo(page, "#undo", "visible"), "元に戻す after 9");
     await page.click("#undo");
     await settle(page, (await status(page)).taken);
     await page.waitForFunction(() => window.twocircles.status().figure !== "1", null, { timeout: 10000 });
     await compareScreen(page, ["--figure", moved], "undo-9");
+    // Gone, and the focus with it: Enter and Space go to the program again.
+    const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+    check(await comesTo(page, "#undo", "hidden") && focused !== "undo", "元に戻す goes once pressed, unfocused",
+          `focus on ${focused}`);
     check((await addressAfter(page)) === `${httpUrl}#${moved}`, "元に戻す brings the address back too");
     // At the quit prompt: はじめに, then Ctrl+Z.
     await press(page, ["Digit1", "Digit9"]);
@@ -230,8 +252,9 @@ async function linkChecks(browser, httpUrl, fileUrl, lesson) {
     await settle(page, (await status(page)).taken);
     await compareScreen(page, ["--figure", moved], "undo-prompt");
     // Until the next key only.
-    await press(page, ["Digit9", "ArrowLeft"]);
-    check(await comesTo(page, "#undo", "hidden"), "元に戻す goes with the next key");
+    await press(page, ["Digit9"]);
+    const afterKey = await undoInKeysFrame(page, "ArrowLeft");
+    check(afterKey === "hidden", "元に戻す goes with the next key, in its frame", afterKey);
     // The end, もう一度始める: a clean start, and the figure can come back.
     await press(page, ["Digit1", "Digit1"]);
     await page.click("#restart");

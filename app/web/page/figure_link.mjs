@@ -155,9 +155,14 @@ export function createFigureLink({ wakeUp, note }) {
         tellFigure(code, undoable) {
             canUndo = undoable;
             if (undoButton.hidden === undoable) {
-                // After the key's frame is painted: a button more or less
-                // lays the bar out again.
-                requestAnimationFrame(() => setTimeout(() => { undoButton.hidden = !canUndo; }, 0));
+                // Within the key's own frame: hidden, the button keeps its
+                // box (page.css), so this costs a paint, not a layout.
+                // (Shown or hidden in a frame of its own after the key's, it
+                // kept the browser taking frames, and a key some 50 ms later
+                // waited up to a frame for its paint.) Chromium and Firefox
+                // take the focus off it once hidden, as when it left the
+                // layout.
+                undoButton.hidden = !undoable;
             }
             if (code !== figure) {
                 figure = code;
