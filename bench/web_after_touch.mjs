@@ -10,7 +10,7 @@
 // its put to the start of the main thread's frame (the wait for the
 // compositor's BeginFrame), and the canvas's resource handed over in it.
 //   node bench/web_after_touch.mjs [--page build-web/twocircles.html] [--throttle 1]
-//        [--size 1920x1080] [--ratio 1.25] [--rounds 8] [--keys 4] [--quiet 300] [--hold 450] [--trace]
+//        [--size 1920x1080] [--ratio 1.25] [--rounds 8] [--keys 4] [--quiet 50] [--hold 450] [--trace]
 // Needs tests/web's node modules (npm ci there).
 import { copyFileSync, mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -19,7 +19,7 @@ import { chromium } from "../tests/web/node_modules/playwright-core/index.mjs";
 import { findOnPath, startServer } from "../tests/web/machine.mjs";
 
 const options = { page: "build-web/twocircles.html", throttle: 1, width: 1920, height: 1080, ratio: 1.25,
-                  rounds: 8, keys: 4, quiet: 300, hold: 450, trace: false };
+                  rounds: 8, keys: 4, quiet: 50, hold: 450, trace: false };
 for (let i = 2; i < process.argv.length; ++i) {
     const a = process.argv[i];
     if (a === "--page") options.page = process.argv[++i];
@@ -86,12 +86,11 @@ canvas.addEventListener("pointermove", function (e) {
 // As tests/web/timing.mjs measures: the keydown's time stamp to the paint
 // after the last put (the frame's requestAnimationFrame, then a message).
 const kProbe = () => {
-    const t = { key: 0, put: 0, paint: 0, pending: false };
+    const t = { key: 0, paint: 0, pending: false };
     window.__timing = t;
     const put = CanvasRenderingContext2D.prototype.putImageData;
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {
         put.apply(this, args);
-        t.put = performance.now();
         if (!t.pending) {
             t.pending = true;
             performance.mark("probe-put");  // for the trace
@@ -178,8 +177,7 @@ async function arrows(o) {
         await o.tab.waitForFunction((b) => window.__timing.paint > b && window.__timing.paint > window.__timing.key &&
                                            !window.__timing.pending, before, { timeout: 30000, polling: 10 });
         await idle(o);
-        times.push(await o.tab.evaluate(() => ({ key: window.__timing.key, put: window.__timing.put,
-                                                 paint: window.__timing.paint })));
+        times.push(await o.tab.evaluate(() => ({ key: window.__timing.key, paint: window.__timing.paint })));
     }
     return times;
 }
@@ -202,8 +200,7 @@ function phases(events) {
         const frame = frames.find((e) => e.pid === k.pid && e.ts > put.ts && e.ts < paint.ts);
         const produce = produces.filter((e) => e.pid === k.pid && e.ts > put.ts && e.ts < paint.ts)
             .reduce((sum, e) => sum + e.dur, 0);
-        return { total: (paint.ts - k.ts) / 1000, wait: frame ? (frame.ts - put.ts) / 1000 : NaN,
-                 produce: produce / 1000 };
+        return { wait: frame ? (frame.ts - put.ts) / 1000 : NaN, produce: produce / 1000 };
     }).filter((x) => x);
 }
 
