@@ -9,9 +9,14 @@
 // module is named where the build kept its names: build the page with
 // -DCMAKE_EXE_LINKER_FLAGS=--profiling-funcs in a build folder of its own).
 //   node bench/web_profile.mjs [--page build-web/twocircles.html] [--throttle 4]
-//        [--size 1366x768] [--ratio 1] [--rounds 3] [--keys Digit6,Digit4] [--top 30]
+//        [--size 1366x768] [--ratio 1] [--rounds 3] [--keys Digit6,Digit4 | --flick] [--top 30]
 // --keys traces six rounds of those keys (each until the program sleeps
-// again) instead of the first frame. A traced load is slower than an
+// again) instead of the first frame; --flick six flicks as
+// tests/web/timing.mjs makes them (P' half round its circle in 18 touch
+// moves over 300 ms, held until the program sleeps, lifted, then 9), and
+// prints for the last the main thread from its last move to its last
+// frame, and the self times per flick (from its touchstart to its
+// touchend). A traced load is slower than an
 // untraced one (by a fifth here): compare traces with traces.
 // Needs tests/web's node modules (npm ci there).
 import { copyFileSync, mkdtempSync } from "node:fs";
@@ -21,7 +26,7 @@ import { chromium } from "../tests/web/node_modules/playwright-core/index.mjs";
 import { findOnPath, startServer } from "../tests/web/machine.mjs";
 
 const options = { page: "build-web/twocircles.html", throttle: 4, width: 1366, height: 768, ratio: 1, rounds: 3,
-                  keys: "", top: 30 };
+                  keys: "", flick: false, top: 30 };
 for (let i = 2; i < process.argv.length; ++i) {
     const a = process.argv[i];
     if (a === "--page") options.page = process.argv[++i];
@@ -30,6 +35,7 @@ for (let i = 2; i < process.argv.length; ++i) {
     else if (a === "--ratio") options.ratio = Number(process.argv[++i]);
     else if (a === "--rounds") options.rounds = Number(process.argv[++i]);
     else if (a === "--keys") options.keys = process.argv[++i];
+    else if (a === "--flick") options.flick = true;
     else if (a === "--top") options.top = Number(process.argv[++i]);
     else {
         console.error(`web_profile: unknown argument ${a}`);
@@ -55,16 +61,32 @@ async function traced(browser, url) {
     const events = [];
     cdp.on("Tracing.dataCollected", (d) => events.push(...d.value));
     const complete = new Promise((r) => cdp.once("Tracing.tracingComplete", r));
-    const start = () => cdp.send("Tracing.start", { categories: kCategories, transferMode: "ReportEvents" });
-    if (!options.keys) await start();
+    // A flick's frames too: the main thread's (cc) and the canvas's (blink).
+    const categories = options.flick ? `${kCategories},cc,blink` : kCategories;
+    const start = () => cdp.send("Tracing.start", { categories, transferMode: "ReportEvents" });
+    const after = options.keys || options.flick;
+    if (!after) await start();
     await tab.goto(url);
     await tab.waitForFunction(() => performance.getEntriesByName("first-contentful-paint").length > 0 &&
                                     window.twocircles && window.twocircles.status().waiting,
                               null, { timeout: 60000, polling: 50 });
-    if (options.keys) {
+    const idle = () => tab.waitForFunction(() => {
+        const s = window.twocircles.status();
+        return s.waiting && s.queued === 0 && s.pointer === 0;
+    }, null, { polling: 10 });
+    if (after) {
         await sleep(1500);  // the work after the first frame done
         await start();
         await sleep(200);
+    }
+    for (let round = 0; options.flick && round < kFlicks; ++round) {
+        await flick(tab, cdp);
+        await idle();
+        await tab.keyboard.press("Digit9");
+        await idle();
+        await sleep(150);
+    }
+    if (options.keys) {
         for (let round = 0; round < 6; ++round) {
             for (const key of options.keys.split(",")) {
                 await tab.keyboard.press(key);
@@ -80,6 +102,56 @@ async function traced(browser, url) {
     await complete;
     await context.close();
     return events;
+}
+
+// P' from its start (logical 492, 143 on its circle round 400, 220 of
+// radius 120) half round, in 18 moves over 300 ms, held until the program
+// sleeps, then lifted; the moves stamped in the trace (touch-move marks).
+const kFlicks = 6;
+async function flick(tab, cdp) {
+    const box = await tab.locator("#screen").boundingBox();
+    const unit = await tab.evaluate(() => window.twocircles.status().width / devicePixelRatio / 640);
+    const start = Math.atan2(143 - 220, 492 - 400);
+    const point = (k) => {
+        const a = start + (Math.PI * k) / 18;
+        return { x: box.x + (400 + 120 * Math.cos(a)) * unit, y: box.y + (220 + 120 * Math.sin(a)) * unit };
+    };
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point(0)] });
+    const sent = [];
+    const t0 = Date.now();
+    for (let k = 1; k <= 18; ++k) {
+        await sleep(Math.max(0, t0 + (k * 300) / 18 - Date.now()));
+        sent.push(cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [point(k)] }));
+    }
+    await Promise.all(sent);
+    await tab.waitForFunction(() => {
+        const s = window.twocircles.status();
+        return s.waiting && s.pointer === 0;
+    }, null, { polling: 10 });
+    await sleep(300);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+}
+
+// The last flick's main thread (the engine warmed up by those before it)
+// from its last touch move to the end of its last frame before the finger
+// is lifted: events of 1 ms and more, but for the tasks and calls that
+// only hold others.
+const kHolders = /^(ThreadControllerImpl::RunTask|v8\.callFunction|TimerFire|TimerBase::run|AsyncTask Run|FunctionCall)$/;
+function printLag(own) {
+    const dispatched = (type) => own.filter((e) => e.name === "EventDispatch" && e.args?.data?.type === type)
+        .sort((a, b) => a.ts - b.ts);
+    const end = dispatched("touchend").pop();
+    if (!end) return;
+    const last = dispatched("touchmove").filter((e) => e.ts < end.ts).pop();
+    const frames = own.filter((e) => e.name === "ProxyMain::BeginMainFrame" && e.ph === "X" && e.ts > last.ts &&
+                                     e.ts < end.ts);
+    const to = frames.length ? Math.max(...frames.map((e) => e.ts + e.dur)) : last.ts;
+    console.log(`the last flick, from its last touch move to the end of its last frame (${ms(to - last.ts)} ms), ` +
+                "the main thread's events of 1 ms and more:");
+    for (const e of own.filter((e) => e.ph === "X" && e.dur >= 1000 && e.ts >= last.ts && e.ts < to &&
+                                    !kHolders.test(e.name)).sort((a, b) => a.ts - b.ts)) {
+        console.log(`${ms(e.ts - last.ts).padStart(8)} +${ms(e.dur)}  ${e.name}`);
+    }
 }
 
 // The renderer's main thread (the one with the most events), and the span
@@ -101,8 +173,9 @@ function mainThread(events) {
     const navigation = events.find((e) => e.name === "navigationStart" && e.pid === pid);
     const paint = events.find((e) => e.name === "firstContentfulPaint" && e.pid === pid);
     const stamped = own.filter((e) => e.ts > 0).map((e) => e.ts);
-    const from = !options.keys && navigation ? navigation.ts : Math.min(...stamped);
-    const to = !options.keys && paint ? paint.ts : Math.max(...stamped);
+    const whole = options.keys || options.flick;
+    const from = !whole && navigation ? navigation.ts : Math.min(...stamped);
+    const to = !whole && paint ? paint.ts : Math.max(...stamped);
     return { pid, own, from, to };
 }
 
@@ -157,8 +230,9 @@ function functionSelfTimes(events, pid, from, to) {
 const ms = (us) => (us / 1000).toFixed(1);
 function printTop(title, totals) {
     console.log(title);
+    const per = options.rounds * (options.flick ? kFlicks : 1);
     for (const [name, us] of [...totals].sort((a, b) => b[1] - a[1]).slice(0, options.top)) {
-        console.log(`${ms(us / options.rounds).padStart(8)}  ${name}`);
+        console.log(`${ms(us / per).padStart(8)}  ${name}`);
     }
 }
 
@@ -174,23 +248,32 @@ try {
         const trace = await traced(browser, `${base}twocircles.html`);
         const { pid, own, from, to } = mainThread(trace);
         spans.push(ms(to - from));
-        if (round === 0 && !options.keys) {
+        if (round === 0 && options.flick) printLag(own);
+        if (round === 0 && !options.keys && !options.flick) {
             console.log("the first load's main thread, ms from navigation:");
             for (const e of own.filter((e) => e.ph === "X" && e.dur >= 1500 && e.ts >= from && e.ts < to)
                 .sort((a, b) => a.ts - b.ts)) {
                 console.log(`${ms(e.ts - from).padStart(8)} +${ms(e.dur)}  ${e.name}`);
             }
         }
-        for (const [name, us] of eventSelfTimes(own, from, to)) events.set(name, (events.get(name) || 0) + us);
-        for (const [name, us] of functionSelfTimes(trace, pid, from, to)) {
-            functions.set(name, (functions.get(name) || 0) + us);
+        // A flick's own span: from its touchstart to its touchend (not the 9 after it).
+        const dispatched = (type) => own.filter((e) => e.name === "EventDispatch" && e.args?.data?.type === type)
+            .map((e) => e.ts).sort((a, b) => a - b);
+        const ends = dispatched("touchend");
+        const windows = options.flick ? dispatched("touchstart").map((t, i) => [t, ends[i] ?? to]) : [[from, to]];
+        for (const [a, b] of windows) {
+            for (const [name, us] of eventSelfTimes(own, a, b)) events.set(name, (events.get(name) || 0) + us);
+            for (const [name, us] of functionSelfTimes(trace, pid, a, b)) {
+                functions.set(name, (functions.get(name) || 0) + us);
+            }
         }
     }
     console.log(`${options.page}, CPU x${options.throttle}, ${options.width} x ${options.height} @${options.ratio}: ` +
-                `${options.keys ? `keys ${options.keys}, traced for` : "first contentful paint at"} ` +
-                `${spans.join(", ")} ms`);
-    printTop("self time by event, ms (mean of the loads):", events);
-    printTop("self time by function, ms (mean of the loads):", functions);
+                `${options.keys ? `keys ${options.keys}, traced for` : options.flick ? `${kFlicks} flicks, traced for`
+                    : "first contentful paint at"} ${spans.join(", ")} ms`);
+    const mean = options.flick ? "the flicks, touchstart to touchend" : "the loads";
+    printTop(`self time by event, ms (mean of ${mean}):`, events);
+    printTop(`self time by function, ms (mean of ${mean}):`, functions);
 } finally {
     await browser.close();
     server.kill();

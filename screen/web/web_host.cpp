@@ -281,15 +281,22 @@ std::string WebHost::inkey() {
     }
     // The poll after a step: the gesture's next step comes with the next
     // call, unless the steps have had their time.
-    if (std::exchange(justStepped_, false) && page_.now() - awake_ < kCatchUpMilliseconds) {
+    if (std::exchange(justStepped_, false) && page_.now() - awake_ < catchUp_) {
         afterEmptyPoll_ = true;
         return {};
     }
     followPreferredScale();
     present();
     tell();
-    page_.waitForEvent(std::exchange(stepped_, false) ? 0 : kWaitMilliseconds);
+    const bool moment = std::exchange(stepped_, false);
+    const double asleep = page_.now();
+    page_.waitForEvent(moment ? 0 : kWaitMilliseconds);
     awake_ = page_.now();
+    // The browser's frame falls within the moment: the next steps take at
+    // least as long as it did, so that a drag on a large, slow canvas (a
+    // frame of 25 ms at 2560 x 1600 @2 and CPU x6, most of it the browser's
+    // copy of the whole canvas) is not left behind by its frames.
+    catchUp_ = moment ? std::max(kCatchUpMilliseconds, awake_ - asleep) : kCatchUpMilliseconds;
     afterEmptyPoll_ = true;
     return {};
 }

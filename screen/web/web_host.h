@@ -92,10 +92,11 @@ public:
 // the page's keys and only on a poll that follows an empty one, like the
 // desktop's. A gesture's steps are taken one after another, each a whole
 // key, until the figure has caught up with the pointer or they have taken
-// kCatchUpMilliseconds since the program last woke; only then is the frame
-// shown, and the program sleeps only a moment, so that the browser paints
-// it and brings the pointer's latest moves. A drag that falls behind thus
-// catches up within a frame instead of one step per frame.
+// kCatchUpMilliseconds since the program last woke (or as long as the
+// moment before took, when longer: the browser's frame); only then is the
+// frame shown, and the program sleeps only a moment, so that the browser
+// paints it and brings the pointer's latest moves. A drag that falls
+// behind thus catches up within a frame instead of one step per frame.
 //
 // A start over's instructions, printed again where they stand, are left
 // as they are (CanvasScreen::keepTextOverClears); a frame settles the text
@@ -176,9 +177,10 @@ private:
     PointerInput* pointer_ = nullptr;
     bool ended_ = false;
     bool afterEmptyPoll_ = false;
-    bool stepped_ = false;      // a gesture's step since the last wait
-    bool justStepped_ = false;  // the last key was a gesture's
-    double awake_ = 0;          // when the last wait ended (WebPage::now)
+    bool stepped_ = false;                   // a gesture's step since the last wait
+    bool justStepped_ = false;               // the last key was a gesture's
+    double awake_ = 0;                       // when the last wait ended (WebPage::now)
+    double catchUp_ = kCatchUpMilliseconds;  // how long steps may take since then
     bool handShown_ = false;
     // The palette index shown at each pixel of the page's picture.
     Plane::Pixels shown_;

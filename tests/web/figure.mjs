@@ -140,6 +140,27 @@ async function press(page, keys) {
     }
 }
 
+// Presses `key`, and says how 元に戻す shows ("visible" or "hidden") in the
+// frame that paints the key's picture and in the two after it: it changes
+// only once the figure has stood still, in no frame of its own just after a
+// key's (which kept the browser taking frames, and made a key soon after
+// wait up to a frame for its paint).
+async function undoAfterKey(page, key) {
+    const taken = (await status(page)).taken;
+    await page.evaluate(() => {
+        window.undoFrames = [];
+        const seen = () => {
+            window.undoFrames.push(document.getElementById("undo").hidden ? "hidden" : "visible");
+            if (window.undoFrames.length < 3) requestAnimationFrame(seen);
+        };
+        window.addEventListener("keydown", () => requestAnimationFrame(seen), { once: true });
+    });
+    await page.keyboard.press(key);
+    await settle(page, taken + 1);
+    await page.waitForFunction(() => window.undoFrames.length === 3, null, { timeout: 5000 });
+    return (await page.evaluate(() => window.undoFrames)).join(", ");
+}
+
 // The address once it has caught up with the figure.
 async function addressAfter(page) {
     await page.waitForTimeout(500);
@@ -215,13 +236,18 @@ async function linkChecks(browser, httpUrl, fileUrl, lesson) {
     const moved = snapshot(["--figure", code, "--keys", "→5", "--print-figure"]).trim();
     check((await addressAfter(page)) === `${httpUrl}#${moved}`, "the address follows the figure", moved);
     check(await comesTo(page, "#undo", "hidden"), "no 元に戻す before a start-over");
-    await press(page, ["Digit9"]);
-    check((await addressAfter(page)) === httpUrl, "9 gives a clean address");
+    const after9 = await undoAfterKey(page, "Digit9");
+    check(after9 === "hidden, hidden, hidden", "元に戻す waits for the figure to stand still after 9", after9);
     check(await comesTo(page, "#undo", "visible"), "元に戻す after 9");
+    check((await addressAfter(page)) === httpUrl, "9 gives a clean address");
     await page.click("#undo");
     await settle(page, (await status(page)).taken);
     await page.waitForFunction(() => window.twocircles.status().figure !== "1", null, { timeout: 10000 });
     await compareScreen(page, ["--figure", moved], "undo-9");
+    // Gone, and the focus with it: Enter and Space go to the program again.
+    const gone = await comesTo(page, "#undo", "hidden");
+    const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+    check(gone && focused !== "undo", "元に戻す goes once pressed, unfocused", `focus on ${focused}`);
     check((await addressAfter(page)) === `${httpUrl}#${moved}`, "元に戻す brings the address back too");
     // At the quit prompt: はじめに, then Ctrl+Z.
     await press(page, ["Digit1", "Digit9"]);
@@ -230,8 +256,11 @@ async function linkChecks(browser, httpUrl, fileUrl, lesson) {
     await settle(page, (await status(page)).taken);
     await compareScreen(page, ["--figure", moved], "undo-prompt");
     // Until the next key only.
-    await press(page, ["Digit9", "ArrowLeft"]);
-    check(await comesTo(page, "#undo", "hidden"), "元に戻す goes with the next key");
+    await press(page, ["Digit9"]);
+    check(await comesTo(page, "#undo", "visible"), "元に戻す after 9 again");
+    const afterKey = await undoAfterKey(page, "ArrowLeft");
+    check(afterKey === "visible, visible, visible" && await comesTo(page, "#undo", "hidden"),
+          "元に戻す goes with the next key, once the figure stands still", afterKey);
     // The end, もう一度始める: a clean start, and the figure can come back.
     await press(page, ["Digit1", "Digit1"]);
     await page.click("#restart");

@@ -10,6 +10,11 @@
 //   flick lag     after 18 touch moves in 300 ms that take P' half round its
 //                 circle, from the last move to the paint of the last step,
 //                 against a square that follows the finger;
+//   arrow after a flick
+//                 key -> paint of an arrow right after a flick and the 9
+//                 that ends it, against the square's page given the same
+//                 flick and key first (the arrow above comes after keys
+//                 only);
 //   first frame   navigation to the first contentful paint, against the
 //                 page that puts one picture of the same size.
 // Reports the figures; fails only on gross regressions: a figure past
@@ -238,10 +243,8 @@ async function flick(opened, name) {
     const lag = await tab.evaluate(() => window.__timing.paint - window.__timing.move);
     if (options.verbose) console.log(`flick, ${name}: ${lag.toFixed(1)} ms, ${await tab.evaluate(() => window.__timing.puts) - puts} puts`);
     await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-    if (program) {
-        await tab.keyboard.press("Digit9");  // back to the start
-        await programIdle(tab);
-    }
+    await tab.keyboard.press("Digit9");  // back to the start (the baselines' the same key)
+    if (program) await programIdle(tab);
     return lag;
 }
 
@@ -286,10 +289,10 @@ try {
     // One size at one throttle: every figure of every subject.
     const measureCell = async (size, throttle, rounds) => {
         const where = `${size.name} x${throttle}`;
-        const times = { baseline: { first: [], flick: [] } };
+        const times = { baseline: { first: [], flick: [], afterFlick: [] } };
         for (const [name] of keySets) times.baseline[name] = [];
         subjects.forEach((s) => {
-            times[s.name] = { first: [], flick: [] };
+            times[s.name] = { first: [], flick: [], afterFlick: [] };
             for (const [name] of keySets) times[s.name][name] = [];
         });
         for (let round = 0; round < rounds; ++round) {
@@ -312,8 +315,11 @@ try {
             }
             for (let i = 0; i < subjects.length; ++i) {
                 times[subjects[i].name].flick.push(await flick(opened[i], subjects[i].name));
+                times[subjects[i].name].afterFlick.push(...await keyToPaint(opened[i], keySets[0][1]));
             }
             times.baseline.flick.push(await flick(followBase, "baseline"));
+            await flick(keyBase, "the key's baseline");
+            times.baseline.afterFlick.push(...await keyToPaint(keyBase, keySets[0][1]));
         }
         for (const o of [...opened, keyBase, followBase]) await o.context.close();
         const figures = [];
@@ -324,6 +330,8 @@ try {
                 figures.push(figure(`${where} ${s.name}: ${name} -> paint`, t[name], times.baseline[name], 1.2));
             }
             figures.push(figure(`${where} ${s.name}: lag after a flick`, t.flick, times.baseline.flick, 1.5));
+            figures.push(figure(`${where} ${s.name}: arrow after a flick -> paint`, t.afterFlick,
+                                times.baseline.afterFlick, 1.2));
         }
         return figures;
     };

@@ -136,6 +136,7 @@ public:
         lastWait = milliseconds;
         if (milliseconds == 0) {
             ++momentWaits;
+            clock += momentTakes;  // the browser's frame
             return;
         }
         if (!pointerArriving.empty()) {
@@ -160,6 +161,7 @@ public:
     double now() override { return clock += tick; }
     double clock = 0;
     double tick = 0;
+    double momentTakes = 0;  // ms a moment's wait takes
 };
 
 std::deque<int> codes(const std::string& keys) {
@@ -505,14 +507,21 @@ TEST(WebHost, ADragCatchesUpWithinAFrameAsItsKeysWould) {
     // P' from its start round to 0 degrees: eight times →, held there. The
     // steps go one after another until the figure has caught up, then the
     // frame is shown and the browser has a moment; steps that take the
-    // whole time of a frame each get a frame each.
+    // whole time of a frame each get a frame each, unless the browser's
+    // moments take longer still: the steps then take as long as a moment
+    // did (8 ms a step, moments of 16 ms: three steps a frame after the
+    // first, and the moment after the last).
     const struct {
-        double tick;  // ms the host's clock moves on each time it is read
-        int frames;   // of the steps, each followed by a moment
-    } cases[] = {{0, 2}, {WebHost::kCatchUpMilliseconds, 8}};
+        double tick;    // ms the host's clock moves on each time it is read
+        double moment;  // ms a moment takes
+        int frames;     // of the steps, each followed by a moment
+    } cases[] = {{0, 0, 2},
+                 {WebHost::kCatchUpMilliseconds, 0, 8},
+                 {WebHost::kCatchUpMilliseconds, 2 * WebHost::kCatchUpMilliseconds, 4}};
     for (const auto& c : cases) {
         WebRun web(1);
         web.page.tick = c.tick;
+        web.page.momentTakes = c.moment;
         web.page.pointerArriving = {{{Kind::move, 492, 143}},
                                     {{Kind::press, 492, 143}, {Kind::move, 505, 180}},
                                     {{Kind::move, 520, 220}},

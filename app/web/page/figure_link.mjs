@@ -52,9 +52,15 @@ export function createFigureLink({ wakeUp, note }) {
     let figure = "", canUndo = false, undoAsked = false, ended = false;
     let addressTimer = 0, changedAt = 0;
 
-    // The address changes once the figure has stood still a moment, off
-    // the way from a key to its frame. One timer for a run of changes, not
-    // one set and cleared for each key (0.2 ms of a key at CPU x4).
+    // The address, and 元に戻す, change once the figure has stood still a
+    // moment, off the way from a key to its frame. One timer for a run of
+    // changes, not one set and cleared for each key (0.2 ms of a key at CPU
+    // x4). 元に戻す shown or hidden in the key's own frame made that frame
+    // 1-3 ms longer at CPU x4 (its style and paint; hidden, it keeps its
+    // box, page.css, so it lays nothing out), and in a frame of its own just
+    // after the key's it kept Chromium taking frames for some 50 ms: a key
+    // then waited up to a frame for its paint. (Ctrl+Z and a press on the
+    // button do only what the figure allows now, however it shows.)
     function followFigure() {
         changedAt = performance.now();
         if (!addressTimer) {
@@ -68,6 +74,9 @@ export function createFigureLink({ wakeUp, note }) {
             return;
         }
         addressTimer = 0;
+        if (!ended && undoButton.hidden === canUndo) {
+            undoButton.hidden = !canUndo;
+        }
         const wanted = addressFor(location.href, figure);
         if (wanted !== location.href) {
             history.replaceState(history.state, "", wanted);
@@ -153,14 +162,9 @@ export function createFigureLink({ wakeUp, note }) {
         // The figure's code as the program has it now, and whether a lost
         // figure can come back.
         tellFigure(code, undoable) {
-            canUndo = undoable;
-            if (undoButton.hidden === undoable) {
-                // After the key's frame is painted: a button more or less
-                // lays the bar out again.
-                requestAnimationFrame(() => setTimeout(() => { undoButton.hidden = !canUndo; }, 0));
-            }
-            if (code !== figure) {
+            if (code !== figure || undoable !== canUndo) {
                 figure = code;
+                canUndo = undoable;
                 followFigure();
             }
         },
