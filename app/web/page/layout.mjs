@@ -17,6 +17,21 @@ function viewSize() {
     return { width: root.clientWidth, height: root.clientHeight };
 }
 
+// The same before the first frame, where it can be told without a layout:
+// reading the visual viewport's size lays out the page parsed so far, which
+// held the program's start back by some 5 ms at CPU x4 in Chromium (and the
+// first paint's own layout took longer after it). At one device pixel a CSS
+// pixel, with no touch screen to zoom the page with and no scrollbars
+// (page.css), the window's inner size is that size; elsewhere the visual
+// viewport is read. (Checked once the first frame is painted.)
+function viewSizeAtStart() {
+    if (window.devicePixelRatio === 1 && navigator.maxTouchPoints === 0 && window.innerWidth > 0 &&
+        window.innerHeight > 0) {
+        return { width: window.innerWidth, height: window.innerHeight };
+    }
+    return viewSize();
+}
+
 // `resized` runs after a change of the window (the program may want another
 // scale); `bar` is the bar's element and `buttons` its slots (bar.mjs).
 export function createLayout(screen, bar, buttons, { resized }) {
@@ -34,14 +49,14 @@ export function createLayout(screen, bar, buttons, { resized }) {
     // reading the viewport's size forces the browser to lay the page out
     // (0.8 ms of a key at CPU x4, with the bar's arithmetic).
     let arranged = null;
-    function arrangeNow() {
+    function arrangeNow(view = viewSize()) {
         const whole = Boolean(document.fullscreenElement || document.webkitFullscreenElement);
-        return arrange(viewSize(), window.devicePixelRatio || 1,
+        return arrange(view, window.devicePixelRatio || 1,
                        { count: buttons.count, fewest: buttons.fewest, widest: buttons.widest, whole });
     }
     function arrangeWindow() {
         if (!arranged) {
-            arranged = arrangeNow();
+            arranged = arrangeNow(painted ? viewSize() : viewSizeAtStart());
         }
         return arranged;
     }
@@ -128,7 +143,14 @@ export function createLayout(screen, bar, buttons, { resized }) {
         side: () => side,
         painted() {
             painted = true;
+            // Arranged afresh from the visual viewport; the program draws
+            // again only where the inner size was not the same.
+            const atStart = JSON.stringify(arranged);
+            arranged = null;
             layout();
+            if (JSON.stringify(arrangeWindow()) !== atStart) {
+                resized();
+            }
         },
         ended() {
             ended = true;
