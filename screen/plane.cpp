@@ -60,10 +60,12 @@ void Plane::fillSpan(int y, int x0, int x1, std::uint8_t value) {
 }
 
 void Plane::fill(std::uint8_t value) {
-    // Only the tiles that held something else are written and marked, so
+    // Only the pixels that held something else are written and marked, so
     // that a clear of a screen that was mostly background shows the host
-    // only where the picture was; and only those written since the last
-    // fill with the same value can hold something else.
+    // only where the picture was; and, after a fill with the same value,
+    // only the columns written since can hold something else: the rows of a
+    // tile that nothing wrote are not read (each a cache line of its own,
+    // cold after a pause), the tile's record of them is.
     const bool sameFill = value == filledWith_;
     const int tileRows = (height_ + kTile - 1) >> kTileShift;
     for (int ty = 0; ty < tileRows; ++ty) {
@@ -75,19 +77,23 @@ void Plane::fill(std::uint8_t value) {
                 continue;
             }
             const int x0 = tx << kTileShift;
-            const int count = std::min(kTile, width_ - x0);
             for (int y = y0; y < y1; ++y) {
-                std::uint8_t* row = pixels_.data() + index(x0, y);
+                RowColumns& columns = columnsAt(tx, y);
+                const TileColumns read = sameFill ? columns.sinceFill : wholeTile(tx);
+                columns.sinceFill = kNoColumns;
+                if (read.first > read.last) {
+                    continue;
+                }
+                std::uint8_t* row = pixels_.data() + index(x0 + read.first, y);
                 // Only the columns that held another value are written, and
                 // count as written: a host then composes a thin line's
                 // columns, not the tile's.
-                const Differing d = differing(row, count, value);
+                const Differing d = differing(row, read.last - read.first + 1, value);
                 if (d.first <= d.last) {
                     std::fill(row + d.first, row + d.last + 1, value);
                     tiles[tx] = clock_;
-                    TileColumns& columns = columnsAt(tx, y);
-                    columns.first = std::min(columns.first, static_cast<std::uint8_t>(d.first));
-                    columns.last = std::max(columns.last, static_cast<std::uint8_t>(d.last));
+                    columns.changed.add({static_cast<std::uint8_t>(read.first + d.first),
+                                         static_cast<std::uint8_t>(read.first + d.last)});
                 }
             }
         }
@@ -107,8 +113,9 @@ void Plane::forgetChanges() {
             if (tiles[tx] <= forgotten_) {
                 continue;
             }
-            TileColumns* rows = &columnsAt(tx, ty << kTileShift);
-            std::fill(rows, rows + (y1 - (ty << kTileShift)), kNoColumns);
+            for (int y = ty << kTileShift; y < y1; ++y) {
+                columnsAt(tx, y).changed = kNoColumns;
+            }
         }
     }
     forgotten_ = clock_++;

@@ -42,7 +42,9 @@ struct ZeroedAllocator {
 // what may have changed: the tiles say what to hand to the window system,
 // the columns what to compose, far less than whole tiles when a thin line
 // crosses them (a circle's ring crosses a tile in a few columns a row,
-// where the row's columns over the whole plane span the circle).
+// where the row's columns over the whole plane span the circle). Beside
+// them it keeps the columns of each row written since the last fill, all
+// that a fill with the same value has to read again.
 //
 // Each tile keeps when it was last written, on a clock of the plane's that
 // forgetChanges() and stamp() advance, so that a drawing can learn which
@@ -66,11 +68,11 @@ public:
           pixels_(static_cast<std::size_t>(width) * height),
           writtenAt_(static_cast<std::size_t>(tileColumns_) * ((height + kTile - 1) >> kTileShift),
                      kMade),
-          changedColumns_(writtenAt_.size()),
+          columns_(writtenAt_.size()),
           filledWith_(fill) {
-        for (std::size_t i = 0; i < changedColumns_.size(); ++i) {
-            std::fill(std::begin(changedColumns_[i].row), std::end(changedColumns_[i].row),
-                      wholeTile(static_cast<int>(i % tileColumns_)));
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            std::fill(std::begin(columns_[i].row), std::end(columns_[i].row),
+                      RowColumns{wholeTile(static_cast<int>(i % tileColumns_)), kNoColumns});
         }
         if (fill != 0) {
             std::fill(pixels_.begin(), pixels_.end(), fill);
@@ -100,9 +102,11 @@ public:
         const auto last = static_cast<std::uint8_t>(right & (kTile - 1));
         for (int y = top; y <= bottom; ++y) {
             for (int tx = tx0; tx <= tx1; ++tx) {
-                TileColumns& columns = columnsAt(tx, y);
-                columns.first = std::min(columns.first, tx == tx0 ? first : std::uint8_t{0});
-                columns.last = std::max(columns.last, tx == tx1 ? last : std::uint8_t{kTile - 1});
+                const TileColumns written{tx == tx0 ? first : std::uint8_t{0},
+                                          tx == tx1 ? last : std::uint8_t{kTile - 1}};
+                RowColumns& columns = columnsAt(tx, y);
+                columns.changed.add(written);
+                columns.sinceFill.add(written);
             }
         }
         for (int ty = top >> kTileShift; ty <= bottom >> kTileShift; ++ty) {
@@ -117,7 +121,7 @@ public:
     void fillSpan(int y, int x0, int x1, std::uint8_t value);
     // Sets every pixel to `value`. Only the columns of each row of a tile
     // that held another value are written and count as written; of the
-    // tiles, those not written since the last fill with `value` are not even
+    // rows, those not written since the last fill with `value` are not even
     // read.
     void fill(std::uint8_t value);
 
@@ -137,7 +141,7 @@ public:
         int last;
     };
     Columns changedColumns(int y, int tx) const {
-        const TileColumns columns = columnsAt(tx, y);
+        const TileColumns columns = columnsAt(tx, y).changed;
         return {(tx << kTileShift) + columns.first, (tx << kTileShift) + columns.last};
     }
     void forgetChanges();
@@ -189,19 +193,30 @@ private:
     struct TileColumns {
         std::uint8_t first;
         std::uint8_t last;
+        void add(TileColumns more) {
+            first = std::min(first, more.first);
+            last = std::max(last, more.last);
+        }
     };
     static constexpr TileColumns kNoColumns{kTile, 0};
-    // A tile's rows lie together in one cache line: a present that goes
-    // through a tile's rows loads one line of each plane's, not one a row.
-    struct alignas(64) TileRows {
-        TileColumns row[kTile];
+    // The columns of a row written since forgetChanges() and since the last
+    // fill: one write marks both at one place.
+    struct RowColumns {
+        TileColumns changed;
+        TileColumns sinceFill;
     };
-    TileColumns& columnsAt(int tx, int y) {
-        return changedColumns_[static_cast<std::size_t>(y >> kTileShift) * tileColumns_ + tx]
+    // A tile's rows lie together in two cache lines: a present or a fill
+    // that goes through a tile's rows loads those of each plane's, not one a
+    // row.
+    struct alignas(64) TileRows {
+        RowColumns row[kTile];
+    };
+    RowColumns& columnsAt(int tx, int y) {
+        return columns_[static_cast<std::size_t>(y >> kTileShift) * tileColumns_ + tx]
             .row[y & (kTile - 1)];
     }
-    const TileColumns& columnsAt(int tx, int y) const {
-        return changedColumns_[static_cast<std::size_t>(y >> kTileShift) * tileColumns_ + tx]
+    const RowColumns& columnsAt(int tx, int y) const {
+        return columns_[static_cast<std::size_t>(y >> kTileShift) * tileColumns_ + tx]
             .row[y & (kTile - 1)];
     }
     TileColumns wholeTile(int tx) const {
@@ -236,7 +251,7 @@ private:
     std::uint64_t clock_ = kMade + 1;
     std::uint64_t forgotten_ = kMade - 1;
     std::vector<std::uint64_t> writtenAt_;  // per tile
-    std::vector<TileRows> changedColumns_;  // per tile
+    std::vector<TileRows> columns_;         // per tile
     // The tiles not written after filledAt_ hold filledWith_ throughout.
     std::uint8_t filledWith_;
     std::uint64_t filledAt_ = kMade;

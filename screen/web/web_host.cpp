@@ -133,6 +133,7 @@ double WebPage::now() {
 WebHost::WebHost(Canvas& canvas, GlyphSource& glyphs, WebPage& page)
     : RedrawingScreen(canvas, glyphs), page_(page), awake_(page.now()) {
     keepTextOverClears();
+    keepCirclesOverErases();
 }
 
 void WebHost::clearScreen() {
@@ -191,7 +192,7 @@ WebHost::Picture WebHost::pictureAt(double scale, GlyphSource& glyphs) {
 }
 
 void WebHost::present() {
-    settleText();
+    settle();
     if (!takeChanged()) {
         return;
     }
