@@ -77,6 +77,24 @@ void Plane::fill(std::uint8_t value) {
                 continue;
             }
             const int x0 = tx << kTileShift;
+            // Each row is a cache line of its own, cold after a pause, that
+            // the hardware does not foresee at the plane's stride: those of
+            // the next tile to be read are asked for while this one is.
+            for (int next = tx + 1; next < tileColumns_; ++next) {
+                if (!sameFill || tiles[next] > filledAt_) {
+                    const TileRows& rows =
+                        columns_[static_cast<std::size_t>(ty) * tileColumns_ + next];
+                    for (int y = y0; y < y1; ++y) {
+                        const TileColumns read =
+                            sameFill ? rows.row[y - y0].sinceFill : wholeTile(next);
+                        if (read.first <= read.last) {
+                            __builtin_prefetch(
+                                pixels_.data() + index((next << kTileShift) + read.first, y), 1);
+                        }
+                    }
+                    break;
+                }
+            }
             for (int y = y0; y < y1; ++y) {
                 RowColumns& columns = columnsAt(tx, y);
                 const TileColumns read = sameFill ? columns.sinceFill : wholeTile(tx);
