@@ -67,8 +67,8 @@ void Plane::fill(std::uint8_t value) {
     // tile that nothing wrote are not read (each a cache line of its own,
     // cold after a pause), the tile's record of them is.
     const bool sameFill = value == filledWith_;
-    const int tileRows = (height_ + kTile - 1) >> kTileShift;
-    for (int ty = 0; ty < tileRows; ++ty) {
+    const int tileRowCount = (height_ + kTile - 1) >> kTileShift;
+    for (int ty = 0; ty < tileRowCount; ++ty) {
         std::uint64_t* tiles = writtenAt_.data() + static_cast<std::size_t>(ty) * tileColumns_;
         const int y0 = ty << kTileShift;
         const int y1 = std::min(y0 + kTile, height_);
@@ -82,11 +82,10 @@ void Plane::fill(std::uint8_t value) {
             // the next tile to be read are asked for while this one is.
             for (int next = tx + 1; next < tileColumns_; ++next) {
                 if (!sameFill || tiles[next] > filledAt_) {
-                    const TileRows& rows =
-                        columns_[static_cast<std::size_t>(ty) * tileColumns_ + next];
+                    const TileRows& rows = tileRows(next, y0);
                     for (int y = y0; y < y1; ++y) {
                         const TileColumns read =
-                            sameFill ? rows.row[y - y0].sinceFill : wholeTile(next);
+                            sameFill ? rows.sinceFill[y - y0] : wholeTile(next);
                         if (read.first <= read.last) {
                             __builtin_prefetch(
                                 pixels_.data() + index((next << kTileShift) + read.first, y), 1);
@@ -95,10 +94,11 @@ void Plane::fill(std::uint8_t value) {
                     break;
                 }
             }
+            TileRows& rows = tileRows(tx, y0);
             for (int y = y0; y < y1; ++y) {
-                RowColumns& columns = columnsAt(tx, y);
-                const TileColumns read = sameFill ? columns.sinceFill : wholeTile(tx);
-                columns.sinceFill = kNoColumns;
+                TileColumns& sinceFill = rows.sinceFill[y - y0];
+                const TileColumns read = sameFill ? sinceFill : wholeTile(tx);
+                sinceFill = kNoColumns;
                 if (read.first > read.last) {
                     continue;
                 }
@@ -110,8 +110,8 @@ void Plane::fill(std::uint8_t value) {
                 if (d.first <= d.last) {
                     std::fill(row + d.first, row + d.last + 1, value);
                     tiles[tx] = clock_;
-                    columns.changed.add({static_cast<std::uint8_t>(read.first + d.first),
-                                         static_cast<std::uint8_t>(read.first + d.last)});
+                    rows.changed[y - y0].add({static_cast<std::uint8_t>(read.first + d.first),
+                                              static_cast<std::uint8_t>(read.first + d.last)});
                 }
             }
         }
@@ -122,8 +122,8 @@ void Plane::fill(std::uint8_t value) {
 
 void Plane::forgetChanges() {
     // Only the rows of the tiles written since hold columns to forget.
-    const int tileRows = (height_ + kTile - 1) >> kTileShift;
-    for (int ty = 0; ty < tileRows; ++ty) {
+    const int tileRowCount = (height_ + kTile - 1) >> kTileShift;
+    for (int ty = 0; ty < tileRowCount; ++ty) {
         const std::uint64_t* tiles =
             writtenAt_.data() + static_cast<std::size_t>(ty) * tileColumns_;
         const int y1 = std::min((ty + 1) << kTileShift, height_);
@@ -131,9 +131,8 @@ void Plane::forgetChanges() {
             if (tiles[tx] <= forgotten_) {
                 continue;
             }
-            for (int y = ty << kTileShift; y < y1; ++y) {
-                columnsAt(tx, y).changed = kNoColumns;
-            }
+            TileColumns* rows = tileRows(tx, ty << kTileShift).changed;
+            std::fill(rows, rows + (y1 - (ty << kTileShift)), kNoColumns);
         }
     }
     forgotten_ = clock_++;

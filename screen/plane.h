@@ -71,8 +71,10 @@ public:
           columns_(writtenAt_.size()),
           filledWith_(fill) {
         for (std::size_t i = 0; i < columns_.size(); ++i) {
-            std::fill(std::begin(columns_[i].row), std::end(columns_[i].row),
-                      RowColumns{wholeTile(static_cast<int>(i % tileColumns_)), kNoColumns});
+            std::fill(std::begin(columns_[i].changed), std::end(columns_[i].changed),
+                      wholeTile(static_cast<int>(i % tileColumns_)));
+            std::fill(std::begin(columns_[i].sinceFill), std::end(columns_[i].sinceFill),
+                      kNoColumns);
         }
         if (fill != 0) {
             std::fill(pixels_.begin(), pixels_.end(), fill);
@@ -104,9 +106,9 @@ public:
             for (int tx = tx0; tx <= tx1; ++tx) {
                 const TileColumns written{tx == tx0 ? first : std::uint8_t{0},
                                           tx == tx1 ? last : std::uint8_t{kTile - 1}};
-                RowColumns& columns = columnsAt(tx, y);
-                columns.changed.add(written);
-                columns.sinceFill.add(written);
+                TileRows& rows = tileRows(tx, y);
+                rows.changed[y & (kTile - 1)].add(written);
+                rows.sinceFill[y & (kTile - 1)].add(written);
             }
         }
         for (int ty = top >> kTileShift; ty <= bottom >> kTileShift; ++ty) {
@@ -141,7 +143,7 @@ public:
         int last;
     };
     Columns changedColumns(int y, int tx) const {
-        const TileColumns columns = columnsAt(tx, y).changed;
+        const TileColumns columns = tileRows(tx, y).changed[y & (kTile - 1)];
         return {(tx << kTileShift) + columns.first, (tx << kTileShift) + columns.last};
     }
     void forgetChanges();
@@ -199,25 +201,19 @@ private:
         }
     };
     static constexpr TileColumns kNoColumns{kTile, 0};
-    // The columns of a row written since forgetChanges() and since the last
-    // fill: one write marks both at one place.
-    struct RowColumns {
-        TileColumns changed;
-        TileColumns sinceFill;
+    // The columns of each row of a tile written since forgetChanges() and
+    // since the last fill, each record a cache line: a present that goes
+    // through a tile's rows loads one line of each plane's, a fill another,
+    // not one a row; a write marks both, in one pair of lines.
+    struct alignas(128) TileRows {
+        TileColumns changed[kTile];
+        TileColumns sinceFill[kTile];
     };
-    // A tile's rows lie together in two cache lines: a present or a fill
-    // that goes through a tile's rows loads those of each plane's, not one a
-    // row.
-    struct alignas(64) TileRows {
-        RowColumns row[kTile];
-    };
-    RowColumns& columnsAt(int tx, int y) {
-        return columns_[static_cast<std::size_t>(y >> kTileShift) * tileColumns_ + tx]
-            .row[y & (kTile - 1)];
+    TileRows& tileRows(int tx, int y) {
+        return columns_[static_cast<std::size_t>(y >> kTileShift) * tileColumns_ + tx];
     }
-    const RowColumns& columnsAt(int tx, int y) const {
-        return columns_[static_cast<std::size_t>(y >> kTileShift) * tileColumns_ + tx]
-            .row[y & (kTile - 1)];
+    const TileRows& tileRows(int tx, int y) const {
+        return columns_[static_cast<std::size_t>(y >> kTileShift) * tileColumns_ + tx];
     }
     TileColumns wholeTile(int tx) const {
         return {0, static_cast<std::uint8_t>(std::min(kTile, width_ - (tx << kTileShift)) - 1)};

@@ -165,10 +165,12 @@ TEST(Canvas, WindowMapsLogicalUnitsOntoTheScreen) {
 // changes must lie in both, and a key that moves a little of the figure
 // leaves most of the screen alone.
 TEST(Canvas, WrittenTilesAndColumnsHoldEveryChangedPixel) {
-    for (const auto& [scale, keep] : {std::pair{1.0, false},
-                                      {2.2604651162790699, false},
-                                      {1.0, true},
-                                      {2.2604651162790699, true}}) {
+    for (const auto& [scaleOfRun, keepOfRun] : {std::pair{1.0, false},
+                                                {2.2604651162790699, false},
+                                                {1.0, true},
+                                                {2.2604651162790699, true}}) {
+        const double scale = scaleOfRun;  // clang 14 captures no structured bindings
+        const bool keep = keepOfRun;
         Canvas canvas(scale);
         MarkerGlyphs glyphs(scale);
         KeepingScreen screen(canvas, glyphs, keep);
