@@ -63,55 +63,52 @@ void Plane::fill(std::uint8_t value) {
     // Only the pixels that held something else are written and marked, so
     // that a clear of a screen that was mostly background shows the host
     // only where the picture was; and, after a fill with the same value,
-    // only the columns written since can hold something else: the rows of a
+    // only the rows written since can hold something else: the rows of a
     // tile that nothing wrote are not read (each a cache line of its own,
-    // cold after a pause), the tile's record of them is.
+    // cold after a pause).
     const bool sameFill = value == filledWith_;
     const int tileRowCount = (height_ + kTile - 1) >> kTileShift;
     for (int ty = 0; ty < tileRowCount; ++ty) {
-        std::uint64_t* tiles = writtenAt_.data() + static_cast<std::size_t>(ty) * tileColumns_;
+        const std::size_t at = static_cast<std::size_t>(ty) * tileColumns_;
         const int y0 = ty << kTileShift;
         const int y1 = std::min(y0 + kTile, height_);
+        const std::uint32_t allRows = ~std::uint32_t{0} >> (kTile - (y1 - y0));
+        const auto rowsToRead = [&](int tx) {
+            return sameFill ? (writtenAt_[at + tx] > filledAt_ ? rowsSinceFill_[at + tx] : 0)
+                            : allRows;
+        };
         for (int tx = 0; tx < tileColumns_; ++tx) {
-            if (sameFill && tiles[tx] <= filledAt_) {
+            std::uint32_t rows = rowsToRead(tx);
+            rowsSinceFill_[at + tx] = 0;
+            if (rows == 0) {
                 continue;
             }
             const int x0 = tx << kTileShift;
+            const int count = std::min(kTile, width_ - x0);
             // Each row is a cache line of its own, cold after a pause, that
             // the hardware does not foresee at the plane's stride: those of
             // the next tile to be read are asked for while this one is.
             for (int next = tx + 1; next < tileColumns_; ++next) {
-                if (!sameFill || tiles[next] > filledAt_) {
-                    const TileRows& rows = tileRows(next, y0);
-                    for (int y = y0; y < y1; ++y) {
-                        const TileColumns read =
-                            sameFill ? rows.sinceFill[y - y0] : wholeTile(next);
-                        if (read.first <= read.last) {
-                            __builtin_prefetch(
-                                pixels_.data() + index((next << kTileShift) + read.first, y), 1);
-                        }
+                if (std::uint32_t ahead = rowsToRead(next); ahead != 0) {
+                    for (; ahead != 0; ahead &= ahead - 1) {
+                        const int y = y0 + std::countr_zero(ahead);
+                        __builtin_prefetch(pixels_.data() + index(next << kTileShift, y), 1);
                     }
                     break;
                 }
             }
-            TileRows& rows = tileRows(tx, y0);
-            for (int y = y0; y < y1; ++y) {
-                TileColumns& sinceFill = rows.sinceFill[y - y0];
-                const TileColumns read = sameFill ? sinceFill : wholeTile(tx);
-                sinceFill = kNoColumns;
-                if (read.first > read.last) {
-                    continue;
-                }
-                std::uint8_t* row = pixels_.data() + index(x0 + read.first, y);
+            for (; rows != 0; rows &= rows - 1) {
+                const int y = y0 + std::countr_zero(rows);
+                std::uint8_t* row = pixels_.data() + index(x0, y);
                 // Only the columns that held another value are written, and
                 // count as written: a host then composes a thin line's
                 // columns, not the tile's.
-                const Differing d = differing(row, read.last - read.first + 1, value);
+                const Differing d = differing(row, count, value);
                 if (d.first <= d.last) {
                     std::fill(row + d.first, row + d.last + 1, value);
-                    tiles[tx] = clock_;
-                    rows.changed[y - y0].add({static_cast<std::uint8_t>(read.first + d.first),
-                                              static_cast<std::uint8_t>(read.first + d.last)});
+                    writtenAt_[at + tx] = clock_;
+                    columnsAt(tx, y).add(
+                        {static_cast<std::uint8_t>(d.first), static_cast<std::uint8_t>(d.last)});
                 }
             }
         }
@@ -131,7 +128,7 @@ void Plane::forgetChanges() {
             if (tiles[tx] <= forgotten_) {
                 continue;
             }
-            TileColumns* rows = tileRows(tx, ty << kTileShift).changed;
+            TileColumns* rows = &columnsAt(tx, ty << kTileShift);
             std::fill(rows, rows + (y1 - (ty << kTileShift)), kNoColumns);
         }
     }

@@ -43,8 +43,8 @@ struct ZeroedAllocator {
 // the columns what to compose, far less than whole tiles when a thin line
 // crosses them (a circle's ring crosses a tile in a few columns a row,
 // where the row's columns over the whole plane span the circle). Beside
-// them it keeps the columns of each row written since the last fill, all
-// that a fill with the same value has to read again.
+// them it keeps which rows of each tile were written since the last fill,
+// all that a fill with the same value has to read again.
 //
 // Each tile keeps when it was last written, on a clock of the plane's that
 // forgetChanges() and stamp() advance, so that a drawing can learn which
@@ -69,12 +69,11 @@ public:
           writtenAt_(static_cast<std::size_t>(tileColumns_) * ((height + kTile - 1) >> kTileShift),
                      kMade),
           columns_(writtenAt_.size()),
+          rowsSinceFill_(writtenAt_.size()),
           filledWith_(fill) {
         for (std::size_t i = 0; i < columns_.size(); ++i) {
-            std::fill(std::begin(columns_[i].changed), std::end(columns_[i].changed),
+            std::fill(std::begin(columns_[i].row), std::end(columns_[i].row),
                       wholeTile(static_cast<int>(i % tileColumns_)));
-            std::fill(std::begin(columns_[i].sinceFill), std::end(columns_[i].sinceFill),
-                      kNoColumns);
         }
         if (fill != 0) {
             std::fill(pixels_.begin(), pixels_.end(), fill);
@@ -104,17 +103,18 @@ public:
         const auto last = static_cast<std::uint8_t>(right & (kTile - 1));
         for (int y = top; y <= bottom; ++y) {
             for (int tx = tx0; tx <= tx1; ++tx) {
-                const TileColumns written{tx == tx0 ? first : std::uint8_t{0},
-                                          tx == tx1 ? last : std::uint8_t{kTile - 1}};
-                TileRows& rows = tileRows(tx, y);
-                rows.changed[y & (kTile - 1)].add(written);
-                rows.sinceFill[y & (kTile - 1)].add(written);
+                columnsAt(tx, y).add({tx == tx0 ? first : std::uint8_t{0},
+                                      tx == tx1 ? last : std::uint8_t{kTile - 1}});
             }
         }
         for (int ty = top >> kTileShift; ty <= bottom >> kTileShift; ++ty) {
-            std::uint64_t* tiles = writtenAt_.data() + static_cast<std::size_t>(ty) * tileColumns_;
-            for (int tx = left >> kTileShift; tx <= right >> kTileShift; ++tx) {
-                tiles[tx] = clock_;
+            const std::size_t at = static_cast<std::size_t>(ty) * tileColumns_;
+            const int from = std::max(top - (ty << kTileShift), 0);
+            const int to = std::min(bottom - (ty << kTileShift), kTile - 1);
+            const std::uint32_t rows = (~std::uint32_t{0} >> (kTile - 1 - (to - from))) << from;
+            for (int tx = tx0; tx <= tx1; ++tx) {
+                writtenAt_[at + tx] = clock_;
+                rowsSinceFill_[at + tx] |= rows;
             }
         }
     }
@@ -123,8 +123,8 @@ public:
     void fillSpan(int y, int x0, int x1, std::uint8_t value);
     // Sets every pixel to `value`. Only the columns of each row of a tile
     // that held another value are written and count as written; of the
-    // rows, those not written since the last fill with `value` are not even
-    // read.
+    // rows of a tile, those not written since the last fill with `value`
+    // are not even read.
     void fill(std::uint8_t value);
 
     using Pixels = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;
@@ -143,7 +143,7 @@ public:
         int last;
     };
     Columns changedColumns(int y, int tx) const {
-        const TileColumns columns = tileRows(tx, y).changed[y & (kTile - 1)];
+        const TileColumns columns = columnsAt(tx, y);
         return {(tx << kTileShift) + columns.first, (tx << kTileShift) + columns.last};
     }
     void forgetChanges();
@@ -201,19 +201,18 @@ private:
         }
     };
     static constexpr TileColumns kNoColumns{kTile, 0};
-    // The columns of each row of a tile written since forgetChanges() and
-    // since the last fill, each record a cache line: a present that goes
-    // through a tile's rows loads one line of each plane's, a fill another,
-    // not one a row; a write marks both, in one pair of lines.
-    struct alignas(128) TileRows {
-        TileColumns changed[kTile];
-        TileColumns sinceFill[kTile];
+    // A tile's rows lie together in one cache line: a present that goes
+    // through a tile's rows loads one line of each plane's, not one a row.
+    struct alignas(64) TileRows {
+        TileColumns row[kTile];
     };
-    TileRows& tileRows(int tx, int y) {
-        return columns_[static_cast<std::size_t>(y >> kTileShift) * tileColumns_ + tx];
+    TileColumns& columnsAt(int tx, int y) {
+        return columns_[static_cast<std::size_t>(y >> kTileShift) * tileColumns_ + tx]
+            .row[y & (kTile - 1)];
     }
-    const TileRows& tileRows(int tx, int y) const {
-        return columns_[static_cast<std::size_t>(y >> kTileShift) * tileColumns_ + tx];
+    const TileColumns& columnsAt(int tx, int y) const {
+        return columns_[static_cast<std::size_t>(y >> kTileShift) * tileColumns_ + tx]
+            .row[y & (kTile - 1)];
     }
     TileColumns wholeTile(int tx) const {
         return {0, static_cast<std::uint8_t>(std::min(kTile, width_ - (tx << kTileShift)) - 1)};
@@ -248,6 +247,9 @@ private:
     std::uint64_t forgotten_ = kMade - 1;
     std::vector<std::uint64_t> writtenAt_;  // per tile
     std::vector<TileRows> columns_;         // per tile
+    // Per tile, bit r: row r written since the last fill. A row is a cache
+    // line of the pixels, so a fill gains nothing from knowing its columns.
+    std::vector<std::uint32_t> rowsSinceFill_;
     // The tiles not written after filledAt_ hold filledWith_ throughout.
     std::uint8_t filledWith_;
     std::uint64_t filledAt_ = kMade;

@@ -396,10 +396,10 @@ TEST(Canvas, ACircleErasedAndDrawnAgainIsNotWritten) {
 
 namespace {
 
-// A fill reads only the columns written since the last fill with the same
-// value, row by row: a pixel changed behind the plane's back (not marked)
-// shows whether it was read.
-TEST(Plane, FillReadsOnlyTheColumnsWrittenSinceTheLastFillWithItsValue) {
+// A fill reads only the rows of a tile written since the last fill with the
+// same value: a pixel changed behind the plane's back (not marked) shows
+// whether its row was read.
+TEST(Plane, FillReadsOnlyTheRowsWrittenSinceTheLastFillWithItsValue) {
     struct Case {
         const char* what;
         int writeY, writeX0, writeX1;  // a marked write (none: y < 0)
@@ -410,7 +410,8 @@ TEST(Plane, FillReadsOnlyTheColumnsWrittenSinceTheLastFillWithItsValue) {
              Case{"nothing written since", -1, 0, 0, 0, 0, true},
              Case{"a write over its column", 41, 66, 80, 0, 0, false},
              Case{"a write in another row of its tile", 40, 66, 80, 0, 0, true},
-             Case{"a write beside it in its row", 41, 72, 90, 0, 0, true},
+             Case{"a write elsewhere in its row", 41, 72, 90, 0, 0, false},
+             Case{"a write in its row in the next tile", 41, 96, 100, 0, 0, true},
              Case{"another value", -1, 0, 0, 0, 7, false},
          }) {
         Plane plane(200, 100, 0);
