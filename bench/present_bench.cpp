@@ -66,13 +66,15 @@ void BM_PresentWhole(benchmark::State& state, double scale) {
 // Keys in turn, a frame after every key; with `cold`, the caches are
 // emptied before each key. → takes P' round circle B, 4 and 6 move it, →
 // and 9 start over after each move.
-// The window host's screen: a clear keeps the text that is printed again.
+// The window host's screen: a clear keeps the text that is printed again,
+// an erase the circle that is drawn again.
 class WindowScreen : public ScriptedScreen {
 public:
     WindowScreen(Canvas& canvas, GlyphSource& glyphs) : ScriptedScreen(canvas, glyphs) {
         keepTextOverClears();
+        keepCirclesOverErases();
     }
-    using ScriptedScreen::settleText;
+    using ScriptedScreen::settle;
 };
 
 void BM_PresentKeys(benchmark::State& state, double scale, std::vector<std::string> keys,
@@ -88,7 +90,7 @@ void BM_PresentKeys(benchmark::State& state, double scale, std::vector<std::stri
         bool first = true;
         std::size_t next = 0;
         screen.onIdle([&] {
-            screen.settleText();
+            screen.settle();
             window->present(canvas, first);
             if (!first && !state.KeepRunning()) {
                 return;

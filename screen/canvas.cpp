@@ -99,19 +99,24 @@ bool Canvas::composeSpan(int y, int x0, int x1, const Words& words, std::uint32_
     return composeSpanOf<true>(back, front, x0, x1, words, row);
 }
 
-bool Canvas::shownSpan(int y, int x0, int x1, std::uint8_t* row) const {
+namespace {
+
+// Canvas::shownSpan, with the text plane read or, without `text`, known to
+// hold no text there.
+template <bool text>
+bool shownSpanOf(const std::uint8_t* back, const std::uint8_t* front, int x0, int x1,
+                 std::uint8_t* row) {
     static_assert(Canvas::kTransparent == 0);
     constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
     constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-    const std::size_t at = static_cast<std::size_t>(y) * width();
-    const std::uint8_t* back = graphics_.pixels().data() + at;
-    const std::uint8_t* front = text_.pixels().data() + at;
     std::uint64_t differ = 0;
     int x = x0;
     for (; x + 8 <= x1; x += 8) {
-        std::uint64_t b, f, was;
+        std::uint64_t b, f = 0, was;
         std::memcpy(&b, back + x, 8);
-        std::memcpy(&f, front + x, 8);
+        if constexpr (text) {
+            std::memcpy(&f, front + x, 8);
+        }
         // 0xFF in each byte that holds text, which then shows instead.
         const std::uint64_t inked = ((((f & kLow7) + kLow7) | f) & kHigh) >> 7;
         const std::uint64_t shown = f | (b & ~(inked * 0xFF));
@@ -124,11 +129,25 @@ bool Canvas::shownSpan(int y, int x0, int x1, std::uint8_t* row) const {
         }
     }
     for (; x < x1; ++x) {
-        const std::uint8_t index = front[x] != kTransparent ? front[x] : back[x];
+        const std::uint8_t index = text && front[x] != Canvas::kTransparent ? front[x] : back[x];
         if (row[x] != index) {
             differ = 1;
             row[x] = index;
         }
     }
     return differ != 0;
+}
+
+}  // namespace
+
+bool Canvas::shownSpan(int y, int x0, int x1, std::uint8_t* row) const {
+    const std::size_t at = static_cast<std::size_t>(y) * width();
+    const std::uint8_t* back = graphics_.pixels().data() + at;
+    const std::uint8_t* front = text_.pixels().data() + at;
+    // As in composeSpan: the text plane is read only where it may hold text.
+    if (x0 < x1 && text_.holdsFill(x0 >> Plane::kTileShift, (x1 - 1) >> Plane::kTileShift,
+                                   y >> Plane::kTileShift, kTransparent)) {
+        return shownSpanOf<false>(back, front, x0, x1, row);
+    }
+    return shownSpanOf<true>(back, front, x0, x1, row);
 }

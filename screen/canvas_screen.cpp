@@ -20,6 +20,10 @@ int columnsOf(char32_t c) {
 }  // namespace
 
 void CanvasScreen::clearScreen() {
+    // The clear erases what the erases kept back would have.
+    for (DrawnCircle& c : circles_) {
+        c.erased = false;
+    }
     if (keepText_ && textAsPrinted()) {
         canvas_.graphics().fill(0);
         if (!clearKept_) {
@@ -106,6 +110,23 @@ void CanvasScreen::printCell(const Printed& cell) {
     }
 }
 
+void CanvasScreen::settle() {
+    drawErases();
+    settleText();
+}
+
+void CanvasScreen::drawErases(const DrawnCircle* except) {
+    Plane& plane = canvas_.graphics();
+    for (DrawnCircle& c : circles_) {
+        if (c.erased && &c != except) {
+            rasteriser::circle(plane, c.cx, c.cy, c.radius, c.thickness, 0);
+            c.colour = 0;
+            c.erased = false;
+            c.at = plane.stamp();
+        }
+    }
+}
+
 void CanvasScreen::settleText() {
     if (!clearKept_) {
         return;
@@ -136,6 +157,7 @@ bool CanvasScreen::textAsPrinted() {
 }
 
 void CanvasScreen::line(float x1, float y1, float x2, float y2, int colour) {
+    beforeDrawing(paletteIndex(colour));
     rasteriser::line(canvas_.graphics(), deviceX(x1), deviceY(y1), deviceX(x2), deviceY(y2),
                      canvas_.thickness(), paletteIndex(colour));
     penX_ = x2;
@@ -163,6 +185,7 @@ void CanvasScreen::fillBox(float x1, float y1, float x2, float y2, int colour) {
     const double right = std::max(deviceX1, deviceX2) + reach;
     const double top = std::min(deviceY1, deviceY2);
     const double bottom = std::max(deviceY1, deviceY2) + reach;
+    beforeDrawing(paletteIndex(colour));
     rasteriser::box(canvas_.graphics(), left, top, right, bottom, paletteIndex(colour));
     changed_ = true;
 }
@@ -176,6 +199,17 @@ void CanvasScreen::circle(float cx, float cy, float radius, int colour) {
                c.thickness == drawing.thickness;
     };
     auto kept = std::find_if(circles_.begin(), circles_.end(), samePlace);
+    changed_ = true;
+    if (kept != circles_.end() && keepCircles_ && drawing.colour == 0 &&
+        (kept->erased || kept->colour != 0)) {
+        kept->erased = true;
+        return;
+    }
+    const bool takenBack = kept != circles_.end() && kept->erased && kept->colour == drawing.colour;
+    if (drawing.colour != 0) {
+        // Erases crossing it must go first, as they came first.
+        drawErases(takenBack ? &*kept : nullptr);
+    }
     if (kept != circles_.end() && kept->colour == drawing.colour) {
         rasteriser::circleAgain(plane, drawing.cx, drawing.cy, drawing.radius, drawing.thickness,
                                 drawing.colour, kept->at);
@@ -186,10 +220,13 @@ void CanvasScreen::circle(float cx, float cy, float radius, int colour) {
     if (kept == circles_.end()) {
         kept = circles_.begin() + static_cast<std::ptrdiff_t>(nextCircle_);
         nextCircle_ = (nextCircle_ + 1) % circles_.size();
+        if (kept->erased) {
+            // Only colour 0 was drawn since it was kept back.
+            rasteriser::circle(plane, kept->cx, kept->cy, kept->radius, kept->thickness, 0);
+        }
     }
     *kept = drawing;
     kept->at = plane.stamp();
-    changed_ = true;
 }
 
 void CanvasScreen::symbol(float x, float y, std::string_view text, int colour) {
@@ -198,6 +235,7 @@ void CanvasScreen::symbol(float x, float y, std::string_view text, int colour) {
         const int columns = columnsOf(c);
         const bool visible = c >= 0x20 && c != 0x7F;
         if (visible) {
+            beforeDrawing(paletteIndex(colour));
             rasteriser::glyph(canvas_.graphics(), std::floor(deviceX(x + offset)),
                               std::floor(deviceY(y)), glyphs_.glyph(c, columns),
                               paletteIndex(colour));

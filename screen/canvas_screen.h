@@ -40,11 +40,21 @@ protected:
     GlyphSource& glyphs() { return glyphs_; }
     // From now on a clear leaves the text plane as it is, as long as what is
     // printed after it is what was printed after the clear before, cell for
-    // cell: a start over prints its instructions again where they are. The
-    // host calls settleText() before it reads the text plane, which clears
-    // and prints what the plane should hold where the two parted.
+    // cell: a start over prints its instructions again where they are.
     void keepTextOverClears() { keepText_ = true; }
-    void settleText();
+    // From now on a circle erased (drawn in colour 0 where it was drawn) is
+    // left standing while only colour 0 is drawn after it, which erases in
+    // any order to the same pixels; drawn again as it was, it is then drawn
+    // only where something else wrote since (circleAgain): a key's erase
+    // pass and draw pass leave a circle that stays where it was nearly
+    // untouched, and the host nothing of it to show. Anything else drawn
+    // first draws the erase.
+    void keepCirclesOverErases() { keepCircles_ = true; }
+    // A host that keeps either calls settle() before it reads the planes: it
+    // draws what was kept back where it parts from what an eager drawing
+    // would have left (the erases, the clear of the text plane and the text
+    // printed since).
+    void settle();
 
 private:
     // A circle as drawn on the graphics plane, and when: drawn again with
@@ -54,7 +64,17 @@ private:
         int thickness;
         std::uint8_t colour;
         Plane::Stamp at;
+        bool erased = false;  // its erase kept back: the plane still holds it
     };
+    // Draws the erases kept back, but that of `except`.
+    void drawErases(const DrawnCircle* except = nullptr);
+    // Draws the erases kept back before `colour` is drawn, unless it is 0.
+    void beforeDrawing(std::uint8_t colour) {
+        if (colour != 0) {
+            drawErases();
+        }
+    }
+    void settleText();
 
     // A glyph cell printed on the text plane since the last clear.
     struct Printed {
@@ -88,6 +108,7 @@ private:
     // after which nothing else may have written the text plane for them to
     // tell what it holds.
     bool keepText_ = false;
+    bool keepCircles_ = false;
     std::vector<Printed> printed_;
     Plane::Stamp printedAt_{};
     // While a clear is kept back, the plane holds `before_`, printed after

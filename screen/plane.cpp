@@ -60,23 +60,45 @@ void Plane::fillSpan(int y, int x0, int x1, std::uint8_t value) {
 }
 
 void Plane::fill(std::uint8_t value) {
-    // Only the tiles that held something else are written and marked, so
+    // Only the pixels that held something else are written and marked, so
     // that a clear of a screen that was mostly background shows the host
-    // only where the picture was; and only those written since the last
-    // fill with the same value can hold something else.
+    // only where the picture was; and, after a fill with the same value,
+    // only the rows written since can hold something else: the rows of a
+    // tile that nothing wrote are not read (each a cache line of its own,
+    // cold after a pause).
     const bool sameFill = value == filledWith_;
-    const int tileRows = (height_ + kTile - 1) >> kTileShift;
-    for (int ty = 0; ty < tileRows; ++ty) {
-        std::uint64_t* tiles = writtenAt_.data() + static_cast<std::size_t>(ty) * tileColumns_;
+    const int tileRowCount = (height_ + kTile - 1) >> kTileShift;
+    for (int ty = 0; ty < tileRowCount; ++ty) {
+        const std::size_t at = static_cast<std::size_t>(ty) * tileColumns_;
         const int y0 = ty << kTileShift;
         const int y1 = std::min(y0 + kTile, height_);
+        const std::uint32_t allRows = ~std::uint32_t{0} >> (kTile - (y1 - y0));
+        const auto rowsToRead = [&](int tx) {
+            return sameFill ? (writtenAt_[at + tx] > filledAt_ ? rowsSinceFill_[at + tx] : 0)
+                            : allRows;
+        };
         for (int tx = 0; tx < tileColumns_; ++tx) {
-            if (sameFill && tiles[tx] <= filledAt_) {
+            std::uint32_t rows = rowsToRead(tx);
+            rowsSinceFill_[at + tx] = 0;
+            if (rows == 0) {
                 continue;
             }
             const int x0 = tx << kTileShift;
             const int count = std::min(kTile, width_ - x0);
-            for (int y = y0; y < y1; ++y) {
+            // Each row is a cache line of its own, cold after a pause, that
+            // the hardware does not foresee at the plane's stride: those of
+            // the next tile to be read are asked for while this one is.
+            for (int next = tx + 1; next < tileColumns_; ++next) {
+                if (std::uint32_t ahead = rowsToRead(next); ahead != 0) {
+                    for (; ahead != 0; ahead &= ahead - 1) {
+                        const int y = y0 + std::countr_zero(ahead);
+                        __builtin_prefetch(pixels_.data() + index(next << kTileShift, y), 1);
+                    }
+                    break;
+                }
+            }
+            for (; rows != 0; rows &= rows - 1) {
+                const int y = y0 + std::countr_zero(rows);
                 std::uint8_t* row = pixels_.data() + index(x0, y);
                 // Only the columns that held another value are written, and
                 // count as written: a host then composes a thin line's
@@ -84,10 +106,9 @@ void Plane::fill(std::uint8_t value) {
                 const Differing d = differing(row, count, value);
                 if (d.first <= d.last) {
                     std::fill(row + d.first, row + d.last + 1, value);
-                    tiles[tx] = clock_;
-                    TileColumns& columns = columnsAt(tx, y);
-                    columns.first = std::min(columns.first, static_cast<std::uint8_t>(d.first));
-                    columns.last = std::max(columns.last, static_cast<std::uint8_t>(d.last));
+                    writtenAt_[at + tx] = clock_;
+                    columnsAt(tx, y).add(
+                        {static_cast<std::uint8_t>(d.first), static_cast<std::uint8_t>(d.last)});
                 }
             }
         }
@@ -98,8 +119,8 @@ void Plane::fill(std::uint8_t value) {
 
 void Plane::forgetChanges() {
     // Only the rows of the tiles written since hold columns to forget.
-    const int tileRows = (height_ + kTile - 1) >> kTileShift;
-    for (int ty = 0; ty < tileRows; ++ty) {
+    const int tileRowCount = (height_ + kTile - 1) >> kTileShift;
+    for (int ty = 0; ty < tileRowCount; ++ty) {
         const std::uint64_t* tiles =
             writtenAt_.data() + static_cast<std::size_t>(ty) * tileColumns_;
         const int y1 = std::min((ty + 1) << kTileShift, height_);

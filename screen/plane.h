@@ -42,7 +42,9 @@ struct ZeroedAllocator {
 // what may have changed: the tiles say what to hand to the window system,
 // the columns what to compose, far less than whole tiles when a thin line
 // crosses them (a circle's ring crosses a tile in a few columns a row,
-// where the row's columns over the whole plane span the circle).
+// where the row's columns over the whole plane span the circle). Beside
+// them it keeps which rows of each tile were written since the last fill,
+// all that a fill with the same value has to read again.
 //
 // Each tile keeps when it was last written, on a clock of the plane's that
 // forgetChanges() and stamp() advance, so that a drawing can learn which
@@ -66,10 +68,11 @@ public:
           pixels_(static_cast<std::size_t>(width) * height),
           writtenAt_(static_cast<std::size_t>(tileColumns_) * ((height + kTile - 1) >> kTileShift),
                      kMade),
-          changedColumns_(writtenAt_.size()),
+          columns_(writtenAt_.size()),
+          rowsSinceFill_(writtenAt_.size()),
           filledWith_(fill) {
-        for (std::size_t i = 0; i < changedColumns_.size(); ++i) {
-            std::fill(std::begin(changedColumns_[i].row), std::end(changedColumns_[i].row),
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            std::fill(std::begin(columns_[i].row), std::end(columns_[i].row),
                       wholeTile(static_cast<int>(i % tileColumns_)));
         }
         if (fill != 0) {
@@ -100,15 +103,18 @@ public:
         const auto last = static_cast<std::uint8_t>(right & (kTile - 1));
         for (int y = top; y <= bottom; ++y) {
             for (int tx = tx0; tx <= tx1; ++tx) {
-                TileColumns& columns = columnsAt(tx, y);
-                columns.first = std::min(columns.first, tx == tx0 ? first : std::uint8_t{0});
-                columns.last = std::max(columns.last, tx == tx1 ? last : std::uint8_t{kTile - 1});
+                columnsAt(tx, y).add({tx == tx0 ? first : std::uint8_t{0},
+                                      tx == tx1 ? last : std::uint8_t{kTile - 1}});
             }
         }
         for (int ty = top >> kTileShift; ty <= bottom >> kTileShift; ++ty) {
-            std::uint64_t* tiles = writtenAt_.data() + static_cast<std::size_t>(ty) * tileColumns_;
-            for (int tx = left >> kTileShift; tx <= right >> kTileShift; ++tx) {
-                tiles[tx] = clock_;
+            const std::size_t at = static_cast<std::size_t>(ty) * tileColumns_;
+            const int from = std::max(top - (ty << kTileShift), 0);
+            const int to = std::min(bottom - (ty << kTileShift), kTile - 1);
+            const std::uint32_t rows = (~std::uint32_t{0} >> (kTile - 1 - (to - from))) << from;
+            for (int tx = tx0; tx <= tx1; ++tx) {
+                writtenAt_[at + tx] = clock_;
+                rowsSinceFill_[at + tx] |= rows;
             }
         }
     }
@@ -117,8 +123,8 @@ public:
     void fillSpan(int y, int x0, int x1, std::uint8_t value);
     // Sets every pixel to `value`. Only the columns of each row of a tile
     // that held another value are written and count as written; of the
-    // tiles, those not written since the last fill with `value` are not even
-    // read.
+    // rows of a tile, those not written since the last fill with `value`
+    // are not even read.
     void fill(std::uint8_t value);
 
     using Pixels = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;
@@ -189,6 +195,10 @@ private:
     struct TileColumns {
         std::uint8_t first;
         std::uint8_t last;
+        void add(TileColumns more) {
+            first = std::min(first, more.first);
+            last = std::max(last, more.last);
+        }
     };
     static constexpr TileColumns kNoColumns{kTile, 0};
     // A tile's rows lie together in one cache line: a present that goes
@@ -197,11 +207,11 @@ private:
         TileColumns row[kTile];
     };
     TileColumns& columnsAt(int tx, int y) {
-        return changedColumns_[static_cast<std::size_t>(y >> kTileShift) * tileColumns_ + tx]
+        return columns_[static_cast<std::size_t>(y >> kTileShift) * tileColumns_ + tx]
             .row[y & (kTile - 1)];
     }
     const TileColumns& columnsAt(int tx, int y) const {
-        return changedColumns_[static_cast<std::size_t>(y >> kTileShift) * tileColumns_ + tx]
+        return columns_[static_cast<std::size_t>(y >> kTileShift) * tileColumns_ + tx]
             .row[y & (kTile - 1)];
     }
     TileColumns wholeTile(int tx) const {
@@ -236,7 +246,10 @@ private:
     std::uint64_t clock_ = kMade + 1;
     std::uint64_t forgotten_ = kMade - 1;
     std::vector<std::uint64_t> writtenAt_;  // per tile
-    std::vector<TileRows> changedColumns_;  // per tile
+    std::vector<TileRows> columns_;         // per tile
+    // Per tile, bit r: row r written since the last fill. A row is a cache
+    // line of the pixels, so a fill gains nothing from knowing its columns.
+    std::vector<std::uint32_t> rowsSinceFill_;
     // The tiles not written after filledAt_ hold filledWith_ throughout.
     std::uint8_t filledWith_;
     std::uint64_t filledAt_ = kMade;

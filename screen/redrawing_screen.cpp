@@ -135,6 +135,7 @@ void RedrawingScreen::redrawAt(double scale) {
     CanvasScreen::clearScreen();
     Unkept drawing(*this);
     log_.replay(drawing);
+    settle();
 }
 
 void RedrawingScreen::replay(std::string_view keys) {

@@ -23,6 +23,20 @@ struct Fixture {
     ScriptedScreen screen;
 };
 
+// A screen that keeps back what the hosts' screens do (a clear of the text
+// printed again, an erase of a circle drawn again), settled before it is
+// read.
+class KeepingScreen : public ScriptedScreen {
+public:
+    KeepingScreen(Canvas& canvas, GlyphSource& glyphs, bool keep) : ScriptedScreen(canvas, glyphs) {
+        if (keep) {
+            keepTextOverClears();
+            keepCirclesOverErases();
+        }
+    }
+    using ScriptedScreen::settle;
+};
+
 TEST(Canvas, DeviceSizeIsTheRoundedScaledScreen) {
     const std::tuple<double, int, int> cases[] = {
         {1.0, 640, 430}, {1.5, 960, 645}, {2.0, 1280, 860}, {1.3, 832, 559}, {0.5, 640, 430}};
@@ -151,10 +165,15 @@ TEST(Canvas, WindowMapsLogicalUnitsOntoTheScreen) {
 // changes must lie in both, and a key that moves a little of the figure
 // leaves most of the screen alone.
 TEST(Canvas, WrittenTilesAndColumnsHoldEveryChangedPixel) {
-    for (const double scale : {1.0, 2.2604651162790699}) {
+    for (const auto& [scaleOfRun, keepOfRun] : {std::pair{1.0, false},
+                                                {2.2604651162790699, false},
+                                                {1.0, true},
+                                                {2.2604651162790699, true}}) {
+        const double scale = scaleOfRun;  // clang 14 captures no structured bindings
+        const bool keep = keepOfRun;
         Canvas canvas(scale);
         MarkerGlyphs glyphs(scale);
-        ScriptedScreen screen(canvas, glyphs);
+        KeepingScreen screen(canvas, glyphs, keep);
         // Arrows, the circle keys, the lines and the hint, the quit prompt
         // refused, a start over (the 13th key).
         const auto keys =
@@ -166,6 +185,7 @@ TEST(Canvas, WrittenTilesAndColumnsHoldEveryChangedPixel) {
         int startOverTiles = -1;
         int tiles = 0;
         screen.onIdle([&] {
+            screen.settle();
             int written = 0;
             tiles = 0;
             for (int y = 0; y < canvas.height(); y += Plane::kTile) {
@@ -191,7 +211,8 @@ TEST(Canvas, WrittenTilesAndColumnsHoldEveryChangedPixel) {
                     missed += changed && !within(canvas.graphics()) && !within(canvas.text());
                 }
             }
-            EXPECT_EQ(missed, 0) << "scale " << scale << ", after key " << next;
+            EXPECT_EQ(missed, 0) << "scale " << scale << (keep ? ", kept" : "") << ", after key "
+                                 << next;
             if (next == 1) {
                 arrowTiles = written;
             } else if (next == 13) {
@@ -218,8 +239,9 @@ TEST(Canvas, WrittenTilesAndColumnsHoldEveryChangedPixel) {
 
 namespace {
 
-// A circle drawn again where it was draws only in the tiles written since;
-// the pictures must be those of drawing every circle whole. The run that
+// A circle drawn again where it was draws only in the tiles written since,
+// and one erased and drawn again is, with its erase kept back, left
+// standing; the pictures must be those of drawing every circle whole. The run that
 // draws whole gets a plane that is another after every key (a copy), so
 // that no circle of it counts as drawn before. (The pictures are compared
 // by a hash of their pixels, which keeps a hundred of them small.)
@@ -231,18 +253,20 @@ TEST(Canvas, CirclesDrawnAgainGiveThePicturesOfDrawingThemWhole) {
                              "44" + repeated(kRight, 8) + "9" + repeated(kLeft, 3);
     for (const double scale : {1.0, 2.0, 2.2604651162790699}) {
         struct Run {
-            explicit Run(double scale) : canvas(scale), glyphs(scale), screen(canvas, glyphs) {}
+            Run(double scale, bool keep)
+                : canvas(scale), glyphs(scale), screen(canvas, glyphs, keep) {}
             Canvas canvas;
             MarkerGlyphs glyphs;
-            ScriptedScreen screen;
+            KeepingScreen screen;
             std::vector<std::size_t> pictures;
         };
-        Run again(scale), whole(scale);
-        for (Run* run : {&again, &whole}) {
+        Run again(scale, false), whole(scale, false), kept(scale, true);
+        for (Run* run : {&again, &whole, &kept}) {
             run->screen.pressKeys({});
             std::size_t next = 0;
             const auto sequence = keysOf(keys);
             run->screen.onIdle([&, run] {
+                run->screen.settle();
                 const auto hashOf = [](const Plane& plane) {
                     return std::hash<std::string_view>{}(
                         std::string_view(reinterpret_cast<const char*>(plane.pixels().data()),
@@ -262,9 +286,12 @@ TEST(Canvas, CirclesDrawnAgainGiveThePicturesOfDrawingThemWhole) {
         }
         ASSERT_EQ(again.pictures.size(), keys.size() + 1) << "scale " << scale;
         ASSERT_EQ(whole.pictures.size(), again.pictures.size()) << "scale " << scale;
+        ASSERT_EQ(kept.pictures.size(), again.pictures.size()) << "scale " << scale;
         for (std::size_t i = 0; i < again.pictures.size(); ++i) {
             EXPECT_EQ(again.pictures[i], whole.pictures[i])
                 << "scale " << scale << ", after key " << i;
+            EXPECT_EQ(kept.pictures[i], whole.pictures[i])
+                << "scale " << scale << ", erases kept, after key " << i;
         }
     }
 }
@@ -273,30 +300,134 @@ TEST(Canvas, CirclesDrawnAgainGiveThePicturesOfDrawingThemWhole) {
 
 namespace {
 
-// A fill reads only the tiles written since the last fill with the same
-// value: a pixel changed behind the plane's back (not marked) shows whether
-// its tile was read.
-TEST(Plane, FillReadsOnlyTheTilesWrittenSinceTheLastFillWithItsValue) {
+// An erase kept back is drawn before whatever it must come before: the
+// planes are then those of drawing every step as it comes, and every pixel
+// changed lies in the columns written. Circles A and B cross each other and
+// the line.
+TEST(Canvas, ErasesKeptBackGiveThePicturesOfErasingAtOnce) {
+    using Step = std::function<void(ScreenRuntime&)>;
+    const Step a = [](ScreenRuntime& s) { s.circle(200, 220, 150, 15); };
+    const Step b = [](ScreenRuntime& s) { s.circle(400, 220, 120, 15); };
+    const Step eraseA = [](ScreenRuntime& s) { s.circle(200, 220, 150, 0); };
+    const Step eraseB = [](ScreenRuntime& s) { s.circle(400, 220, 120, 0); };
+    const Step movedB = [](ScreenRuntime& s) { s.circle(404, 220, 120, 15); };
+    const Step line = [](ScreenRuntime& s) { s.line(0, 200, 640, 260, 9); };
+    const Step eraseLine = [](ScreenRuntime& s) { s.line(0, 200, 640, 260, 0); };
+    const Step others = [](ScreenRuntime& s) {
+        for (int i = 0; i < 5; ++i) {
+            s.circle(100 + 10 * i, 100, 40, 0);  // circles the screen has not kept
+        }
+    };
+    const Step otherColour = [](ScreenRuntime& s) { s.circle(200, 220, 150, 12); };
+    const Step box = [](ScreenRuntime& s) { s.fillBox(150, 60, 260, 90, 4); };
+    const Step label = [](ScreenRuntime& s) { s.symbol(60, 210, "Ａ", 15); };
+    const Step clear = [](ScreenRuntime& s) { s.clearScreen(); };
     struct Case {
         const char* what;
-        bool markedWrite;            // a marked write in the tampered tile
-        std::uint8_t first, second;  // the fills before and after
+        std::vector<Step> steps;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"erased and drawn again", {eraseA, a}},
+             {"both erased, one moved", {eraseA, eraseB, eraseLine, a, movedB, line}},
+             {"the moved one first", {eraseA, eraseB, eraseLine, movedB, a, line}},
+             {"a line over it before", {eraseA, line, a}},
+             {"a box and a label before", {eraseA, box, label, a}},
+             {"left erased", {eraseA, eraseB}},
+             {"erased twice", {eraseA, eraseA, a}},
+             {"drawn in another colour", {eraseA, otherColour}},
+             {"put out of the screen's list", {eraseA, others, line}},
+             {"a clear between", {eraseA, clear, a, b}},
+         }) {
+        for (const double scale : {1.0, 2.2604651162790699}) {
+            Fixture eager(scale);
+            Canvas canvas(scale);
+            MarkerGlyphs glyphs(scale);
+            KeepingScreen kept(canvas, glyphs, true);
+            for (ScreenRuntime* screen :
+                 {static_cast<ScreenRuntime*>(&eager.screen), static_cast<ScreenRuntime*>(&kept)}) {
+                for (const Step& step : {a, b, line, label}) {
+                    step(*screen);
+                }
+            }
+            kept.settle();
+            const Canvas before = canvas;
+            canvas.forgetChanges();
+            for (const Step& step : c.steps) {
+                step(eager.screen);
+                step(kept);
+            }
+            kept.settle();
+            EXPECT_TRUE(canvas.graphics() == eager.canvas.graphics())
+                << c.what << " at scale " << scale;
+            int missed = 0;
+            const Plane& plane = canvas.graphics();
+            for (int y = 0; y < canvas.height(); ++y) {
+                for (int x = 0; x < canvas.width(); ++x) {
+                    const Plane::Columns columns = plane.changedColumns(y, x / Plane::kTile);
+                    missed += plane.at(x, y) != before.graphics().at(x, y) &&
+                              !(plane.tileChanged(x / Plane::kTile, y / Plane::kTile) &&
+                                columns.first <= x && x <= columns.last);
+                }
+            }
+            EXPECT_EQ(missed, 0) << c.what << " at scale " << scale;
+        }
+    }
+}
+
+// A circle erased and drawn again where it was, with nothing drawn across
+// it, leaves the host nothing to show.
+TEST(Canvas, ACircleErasedAndDrawnAgainIsNotWritten) {
+    Canvas canvas(2);
+    MarkerGlyphs glyphs(2);
+    KeepingScreen screen(canvas, glyphs, true);
+    screen.circle(200, 220, 150, 15);
+    canvas.forgetChanges();
+    screen.circle(200, 220, 150, 0);
+    screen.circle(200, 220, 150, 15);
+    screen.settle();
+    for (int ty = 0; ty * Plane::kTile < canvas.height(); ++ty) {
+        for (int tx = 0; tx * Plane::kTile < canvas.width(); ++tx) {
+            EXPECT_FALSE(canvas.graphics().tileChanged(tx, ty)) << tx << ", " << ty;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A fill reads only the rows of a tile written since the last fill with the
+// same value: a pixel changed behind the plane's back (not marked) shows
+// whether its row was read.
+TEST(Plane, FillReadsOnlyTheRowsWrittenSinceTheLastFillWithItsValue) {
+    struct Case {
+        const char* what;
+        int writeY, writeX0, writeX1;  // a marked write (none: y < 0)
+        std::uint8_t first, second;    // the fills before and after
         bool tamperSurvives;
     };
     for (const Case& c : {
-             Case{"nothing written since", false, 0, 0, true},
-             Case{"a write in its tile", true, 0, 0, false},
-             Case{"another value", false, 0, 7, false},
+             Case{"nothing written since", -1, 0, 0, 0, 0, true},
+             Case{"a write over its column", 41, 66, 80, 0, 0, false},
+             Case{"a write in another row of its tile", 40, 66, 80, 0, 0, true},
+             Case{"a write elsewhere in its row", 41, 72, 90, 0, 0, false},
+             Case{"a write in its row in the next tile", 41, 96, 100, 0, 0, true},
+             Case{"another value", -1, 0, 0, 0, 7, false},
          }) {
         Plane plane(200, 100, 0);
         plane.fill(c.first);
-        if (c.markedWrite) {
-            plane.set(70, 40, 5);
+        if (c.writeY >= 0) {
+            plane.fillSpan(c.writeY, c.writeX0, c.writeX1, 5);
         }
         plane.row(41)[71] = 3;  // tile (2, 1), not marked
         plane.fill(c.second);
         EXPECT_EQ(plane.at(71, 41) == 3, c.tamperSurvives) << c.what;
-        EXPECT_EQ(plane.at(70, 40), c.second) << c.what;
+        for (int x = 60; x < 100; ++x) {
+            if (x != 71) {
+                EXPECT_EQ(plane.at(x, 41), c.second) << c.what << ", x " << x;
+                EXPECT_EQ(plane.at(x, 40), c.second) << c.what << ", x " << x;
+            }
+        }
         EXPECT_EQ(plane.at(150, 90), c.second) << c.what;
     }
 }

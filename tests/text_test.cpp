@@ -93,7 +93,7 @@ public:
     KeepingScreen(Canvas& canvas, GlyphSource& glyphs) : ScriptedScreen(canvas, glyphs) {
         keepTextOverClears();
     }
-    using CanvasScreen::settleText;
+    using CanvasScreen::settle;
 };
 
 TEST(Text, AClearKeptBackLeavesThePlanesAsAClearWould) {
@@ -126,7 +126,7 @@ TEST(Text, AClearKeptBackLeavesThePlanesAsAClearWould) {
                     keeping.clearScreen();
                     plain.clearScreen();
                 } else if (step == "=") {
-                    keeping.settleText();
+                    keeping.settle();
                     EXPECT_TRUE(kept.text() == cleared.text() &&
                                 kept.graphics() == cleared.graphics())
                         << c.what << " at scale " << scale;
@@ -150,7 +150,7 @@ TEST(Text, TextPrintedAgainAfterAClearKeptBackIsNotWritten) {
     canvas.forgetChanges();
     screen.clearScreen();
     screen.print("はじめから", true);
-    screen.settleText();
+    screen.settle();
     for (int tx = 0; tx < 3; ++tx) {
         EXPECT_FALSE(canvas.text().tileChanged(tx, 0)) << tx;
     }

@@ -172,7 +172,7 @@ void SdlHost::handle(const SDL_Event& event) {
 }
 
 void SdlHost::presentIfStale() {
-    settleText();
+    settle();
     bool whole = false;
     // A new surface tells of a resize too, whose event SDL may have had no
     // room for in its queue.

@@ -46,6 +46,7 @@ public:
     SdlHost(Canvas& canvas, GlyphSource& glyphs, SdlWindow& window)
         : RedrawingScreen(canvas, glyphs), window_(window) {
         keepTextOverClears();
+        keepCirclesOverErases();
     }
 
     // Where the mouse, touch and pen gestures go; their keys come after the

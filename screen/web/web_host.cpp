@@ -17,14 +17,46 @@ using Colours = Canvas::Words;
 
 // Palette index to RGBA bytes, four to a word; indices wrap around the
 // palette as Canvas::composeRgb has them.
-Colours rgbaColours() {
-    Colours colours;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const Rgb& c = kPalette[i & 0x0F];
-        const std::uint8_t bytes[4] = {c.r, c.g, c.b, 0xFF};
-        std::memcpy(&colours[i], bytes, 4);
-    }
+const Colours& rgbaColours() {
+    static const Colours colours = [] {
+        Colours made;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            const Rgb& c = kPalette[i & 0x0F];
+            const std::uint8_t bytes[4] = {c.r, c.g, c.b, 0xFF};
+            std::memcpy(&made[i], bytes, 4);
+        }
+        return made;
+    }();
     return colours;
+}
+
+// Composes the rectangle `rect` of the indices shown (`shown`, rows of
+// `width`) as RGBA, rect.width x rect.height in rows from the top, into
+// `rgba`: the rows the frame just brought up to date, still in the caches,
+// where the planes would be two streams more. Most of a ring's box is
+// background: eight pixels at a time there.
+void composeShown(const std::uint8_t* shown, int width, WebPage::Rect rect, std::uint32_t* rgba) {
+    const Colours& colours = rgbaColours();
+    const std::uint32_t background = colours[0];
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        const std::uint8_t* from = shown + static_cast<std::size_t>(y) * width + rect.x;
+        std::uint32_t* to = rgba + static_cast<std::ptrdiff_t>(y - rect.y) * rect.width;
+        int x = 0;
+        for (; x + 8 <= rect.width; x += 8) {
+            std::uint64_t indices;
+            std::memcpy(&indices, from + x, 8);
+            if (indices == 0) {
+                std::fill(to + x, to + x + 8, background);
+            } else {
+                for (int k = x; k < x + 8; ++k) {
+                    to[k] = colours[from[k]];
+                }
+            }
+        }
+        for (; x < rect.width; ++x) {
+            to[x] = colours[from[x]];
+        }
+    }
 }
 
 // The pixels [x0, x1) x [y0, y1) of a frame; empty when x0 >= x1.
@@ -66,14 +98,28 @@ Box tileDiffers(const Canvas& canvas, int tx, int ty, bool fresh, std::uint8_t* 
     const int y1 = std::min(y0 + Plane::kTile, canvas.height());
     const int tileX0 = tx * Plane::kTile;
     const int tileX1 = std::min(tileX0 + Plane::kTile, width);
-    Box box = kNoBox;
+    // A ring crossing the tile writes a few of its columns in a row: only
+    // those are read, composed and put.
+    std::array<Plane::Columns, Plane::kTile> columns;
     for (int y = y0; y < y1; ++y) {
         const Plane::Columns back = graphics.changedColumns(y, tx);
         const Plane::Columns front = text.changedColumns(y, tx);
         const int x0 = std::max(tileX0, std::min(back.first, front.first));
         const int x1 = std::min(tileX1, std::max(back.last, front.last) + 1);
-        // A ring crossing the tile writes a few of its columns in a row:
-        // only those are composed and put.
+        columns[y - y0] = {x0, x1};
+        // Each row is a cache line of each plane and of the shown indices,
+        // cold after a pause, that the hardware does not foresee at the
+        // picture's stride: all the tile's are asked for before the first is
+        // read (natively; WebAssembly has no such hint).
+        if (x0 < x1) {
+            const std::size_t at = static_cast<std::size_t>(y) * width + x0;
+            __builtin_prefetch(graphics.pixels().data() + at);
+            __builtin_prefetch(shown + at, 1);
+        }
+    }
+    Box box = kNoBox;
+    for (int y = y0; y < y1; ++y) {
+        const auto [x0, x1] = columns[y - y0];
         if (x0 < x1 && canvas.shownSpan(y, x0, x1, shown + static_cast<std::size_t>(y) * width)) {
             box = box.around({x0, y, x1, y + 1});
         }
@@ -116,7 +162,7 @@ std::vector<WebPage::Put> updateShown(const Canvas& canvas, int columns, int row
 }  // namespace
 
 void WebHost::composeRgba(const Canvas& canvas, WebPage::Rect rect, std::uint32_t* rgba) {
-    const Colours colours = rgbaColours();
+    const Colours& colours = rgbaColours();
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
         // composeSpan writes row[x] for column x.
         std::uint32_t* row = rgba + static_cast<std::ptrdiff_t>(y - rect.y) * rect.width - rect.x;
@@ -133,6 +179,7 @@ double WebPage::now() {
 WebHost::WebHost(Canvas& canvas, GlyphSource& glyphs, WebPage& page)
     : RedrawingScreen(canvas, glyphs), page_(page), awake_(page.now()) {
     keepTextOverClears();
+    keepCirclesOverErases();
 }
 
 void WebHost::clearScreen() {
@@ -191,7 +238,7 @@ WebHost::Picture WebHost::pictureAt(double scale, GlyphSource& glyphs) {
 }
 
 void WebHost::present() {
-    settleText();
+    settle();
     if (!takeChanged()) {
         return;
     }
@@ -242,7 +289,7 @@ void WebHost::present() {
         std::uint32_t* at = puts_.data();
         for (std::size_t k = i; k < end; ++k) {
             const WebPage::Rect& r = bands[k].rect;
-            composeRgba(picture, r, at);
+            composeShown(shown_.data(), width, r, at);
             bands[k].rgba = reinterpret_cast<const std::uint8_t*>(at);
             at += static_cast<std::size_t>(r.width) * r.height;
         }

@@ -99,8 +99,9 @@ public:
 // behind thus catches up within a frame instead of one step per frame.
 //
 // A start over's instructions, printed again where they stand, are left
-// as they are (CanvasScreen::keepTextOverClears); a frame settles the text
-// plane before it reads it.
+// as they are (CanvasScreen::keepTextOverClears), as is a circle erased and
+// drawn again where it was (keepCirclesOverErases); a frame settles both
+// before it reads the planes.
 //
 // A frame reads only the columns written in the tiles written since the
 // last (Plane), against the palette index it keeps of each pixel shown (a
@@ -108,8 +109,8 @@ public:
 // hands the page the rectangles around what differs (in each tile, the
 // columns written in the rows that show other pixels), those of
 // neighbouring tiles joined where that costs fewer pixels than a put of
-// their own, each composed into RGBA of its own size (composeRgba): all the
-// browser then copies and paints again. A circle's ring moved thus goes
+// their own, each composed into RGBA of its own size from the indices just
+// brought up to date: all the browser then copies and paints again. A circle's ring moved thus goes
 // over as its segments, not as the whole tiles it crosses. The first frame
 // puts only what is drawn on; the page fills the rest with colour 0 itself.
 //
@@ -123,8 +124,8 @@ class WebHost : public RedrawingScreen {
 public:
     // Composes the rectangle `rect` of the shown picture of `canvas` (the
     // text plane over the graphics) as RGBA bytes, rect.width x rect.height
-    // in rows from the top, into `rgba`: a frame's puts, and a picture at
-    // another scale from a canvas drawn at that scale.
+    // in rows from the top, into `rgba`: a picture at another scale from a
+    // canvas drawn at that scale.
     static void composeRgba(const Canvas& canvas, WebPage::Rect rect, std::uint32_t* rgba);
 
     static constexpr int kWaitMilliseconds = 1000;
