@@ -17,6 +17,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { chromium } from "../tests/web/node_modules/playwright-core/index.mjs";
 import { findOnPath, startServer } from "../tests/web/machine.mjs";
+import { kFitCanvas } from "../tests/web/baseline_fit.mjs";
 
 const options = { page: "build-web/twocircles.html", throttle: 1, width: 1920, height: 1080, ratio: 1.25,
                   rounds: 8, keys: 4, quiet: 50, hold: 450, trace: false };
@@ -52,13 +53,7 @@ const kSquarePage = `<!doctype html>
 canvas { position: fixed; touch-action: none; }</style></head>
 <body><canvas id="screen"></canvas>
 <button id="undo" hidden style="position: fixed; right: 8px; top: 8px">undo</button><script>
-var view = window.visualViewport, ratio = window.devicePixelRatio || 1;
-var w = Math.floor(view.width * view.scale * ratio + 1e-6), h = Math.floor(view.height * view.scale * ratio + 1e-6);
-var scale = Math.max(1, Math.min(w / 640, h / 430));
-var canvas = document.getElementById("screen"), width = Math.round(640 * scale), height = Math.round(430 * scale);
-canvas.width = width; canvas.height = height;
-canvas.style.width = width / ratio + "px"; canvas.style.height = height / ratio + "px";
-var context = canvas.getContext("2d", { alpha: false });
+${kFitCanvas}var context = canvas.getContext("2d", { alpha: false });
 function square(value) {
     var p = new Uint8ClampedArray(64 * 64 * 4).fill(value);
     for (var i = 3; i < p.length; i += 4) { p[i] = 255; }

@@ -26,6 +26,7 @@ import { findOnPath, requireTools, startServer } from "./machine.mjs";
 import { tally } from "./tally.mjs";
 import { kPaperScale } from "../../app/web/page/save_print.mjs";
 import { differingPixels, expectedArrangement, expectedScale, snapshotPicture } from "./pictures.mjs";
+import { kFitCanvas } from "./baseline_fit.mjs";
 
 const options = { page: "build-web/twocircles.html", snapshot: "", out: "", measureOnly: false };
 for (let i = 2; i < process.argv.length; ++i) {
@@ -1191,13 +1192,7 @@ const kBaselinePage = `<!doctype html>
 <style>html, body { margin: 0; height: 100%; overflow: hidden; background: #000; }
 canvas { position: fixed; }</style></head>
 <body><canvas id="screen"></canvas><script>
-var view = window.visualViewport, ratio = window.devicePixelRatio || 1;
-var w = Math.floor(view.width * view.scale * ratio + 1e-6), h = Math.floor(view.height * view.scale * ratio + 1e-6);
-var scale = Math.max(1, Math.min(w / 640, h / 430));
-var canvas = document.getElementById("screen"), width = Math.round(640 * scale), height = Math.round(430 * scale);
-canvas.width = width; canvas.height = height;
-canvas.style.width = width / ratio + "px"; canvas.style.height = height / ratio + "px";
-var pixels = new Uint8ClampedArray(width * height * 4);
+${kFitCanvas}var pixels = new Uint8ClampedArray(width * height * 4);
 for (var i = 0; i < pixels.length; i += 4) { pixels[i + 3] = 255; }
 for (var x = 0; x < width; ++x) { pixels.fill(255, (width * (height >> 1) + x) * 4, (width * (height >> 1) + x) * 4 + 3); }
 canvas.getContext("2d", { alpha: false }).putImageData(new ImageData(pixels, width, height), 0, 0);

@@ -34,6 +34,7 @@ import { tmpdir } from "node:os";
 import { basename, join, resolve } from "node:path";
 import { chromium } from "playwright-core";
 import { findOnPath, startServer } from "./machine.mjs";
+import { kFitCanvas } from "./baseline_fit.mjs";
 
 const options = { page: "build-web/twocircles.html", also: "", rounds: 5, quick: false, throttle: 0 };
 for (let i = 2; i < process.argv.length; ++i) {
@@ -83,15 +84,9 @@ const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const range = (v) => `${Math.min(...v).toFixed(1)}-${Math.max(...v).toFixed(1)}`;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// The device size the page draws at in a viewport (as app/web/page/geometry.mjs fits it),
-// for the baselines.
-const kFit = `var view = window.visualViewport, ratio = window.devicePixelRatio || 1;
-var w = Math.floor(view.width * view.scale * ratio + 1e-6), h = Math.floor(view.height * view.scale * ratio + 1e-6);
-var scale = Math.max(1, Math.min(w / 640, h / 430));
-var canvas = document.getElementById("screen"), width = Math.round(640 * scale), height = Math.round(430 * scale);
-canvas.width = width; canvas.height = height;
-canvas.style.width = width / ratio + "px"; canvas.style.height = height / ratio + "px";
-var context = canvas.getContext("2d", { alpha: false });
+// The baselines' start: their canvas fitted (baseline_fit.mjs), a black picture put on it,
+// and the 64 x 64 square a key changes.
+const kFit = `${kFitCanvas}var context = canvas.getContext("2d", { alpha: false });
 var pixels = new Uint8ClampedArray(width * height * 4);
 for (var i = 0; i < pixels.length; i += 4) { pixels[i + 3] = 255; }
 context.putImageData(new ImageData(pixels, width, height), 0, 0);
