@@ -98,28 +98,14 @@ Box tileDiffers(const Canvas& canvas, int tx, int ty, bool fresh, std::uint8_t* 
     const int y1 = std::min(y0 + Plane::kTile, canvas.height());
     const int tileX0 = tx * Plane::kTile;
     const int tileX1 = std::min(tileX0 + Plane::kTile, width);
-    // A ring crossing the tile writes a few of its columns in a row: only
-    // those are read, composed and put.
-    std::array<Plane::Columns, Plane::kTile> columns;
+    Box box = kNoBox;
     for (int y = y0; y < y1; ++y) {
         const Plane::Columns back = graphics.changedColumns(y, tx);
         const Plane::Columns front = text.changedColumns(y, tx);
         const int x0 = std::max(tileX0, std::min(back.first, front.first));
         const int x1 = std::min(tileX1, std::max(back.last, front.last) + 1);
-        columns[y - y0] = {x0, x1};
-        // Each row is a cache line of each plane and of the shown indices,
-        // cold after a pause, that the hardware does not foresee at the
-        // picture's stride: all the tile's are asked for before the first is
-        // read (natively; WebAssembly has no such hint).
-        if (x0 < x1) {
-            const std::size_t at = static_cast<std::size_t>(y) * width + x0;
-            __builtin_prefetch(graphics.pixels().data() + at);
-            __builtin_prefetch(shown + at, 1);
-        }
-    }
-    Box box = kNoBox;
-    for (int y = y0; y < y1; ++y) {
-        const auto [x0, x1] = columns[y - y0];
+        // A ring crossing the tile writes a few of its columns in a row:
+        // only those are read, composed and put.
         if (x0 < x1 && canvas.shownSpan(y, x0, x1, shown + static_cast<std::size_t>(y) * width)) {
             box = box.around({x0, y, x1, y + 1});
         }
